@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZELT_BENCHMARKS=OFF
+cmake --build build/release --target zeltavir
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Built build/release/app/zeltavir, but there is no display to show it on (DISPLAY is not set)." >&2
+  exit 1
+fi
+exec build/release/app/zeltavir

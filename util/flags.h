@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace zelt {
+
+using Flags = std::vector<std::uint8_t>;  // zero false, anything else true
+
+bool AllFlagsSet(const Flags& flags, std::int32_t first, std::int32_t last);
+void ClearFlags(Flags& flags);
+
+}  // namespace zelt

@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/os/clock.h"
+
+namespace zelt {
+
+// "dd.mm.yyyy hh:nn:ss"; the colons are the locale's time separator where the
+// system gives one. `separator` overrides that lookup (tests).
+std::string FormatStamp(const os::DateTime& when, std::optional<char> separator = std::nullopt);
+std::string FormatStamp(const os::Clock& clock);
+
+}  // namespace zelt

@@ -1,0 +1,21 @@
+#pragma once
+// Text routines on code page 1251 byte strings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelt {
+
+// Never returns the empty text ("0" instead).
+std::string FilterToChars(const std::string& text, const std::string& allowed);
+// Fields counted from 1; field 0 is taken as 1.
+std::string ExtractField(const std::string& text, std::uint8_t field, char separator);
+std::string TrimSpaces(const std::string& text);
+std::string LowerCaseCp1251(const std::string& text);
+bool IsOneOfTexts(const std::string& text, const std::vector<std::string>& list);
+
+// Replaces each "%s" in `pattern` by the next of `values`, in one pass: a value
+// is never read as a pattern itself.
+std::string FillPattern(const std::string& pattern, const std::vector<std::string>& values);
+
+}  // namespace zelt
