@@ -14,12 +14,17 @@ struct Road {
   std::int32_t x = 0, y = 0, width = 0;
 };
 
-// Any signed 32-bit values: the settings file is taken as it stands.
+// Any signed 32-bit values: the settings file is taken as it stands. Starts
+// all zero, as before the settings file has been read; a field the file could
+// not supply stays 0.
 struct GameSettings {
-  std::int32_t dlinax = 600, dlinay = 500;
-  BarPos p0{0, 100}, p1{200, 0};
-  Road polosa0{500, 0, 20}, polosa1{0, 450, 20};
+  std::int32_t dlinax = 0, dlinay = 0;
+  BarPos p0, p1;
+  Road polosa0, polosa1;
 };
+// The geometry a missing settings file gives: 600 x 500, bars at (0, 100) and
+// (200, 0), roads at (500, 0, 20) and (0, 450, 20).
+GameSettings DefaultGameSettings();
 
 // The four state texts, code page 1251.
 const std::string& StateIdle();     // "0"

@@ -14,8 +14,8 @@ std::string TrimSpaces(const std::string& text);
 std::string LowerCaseCp1251(const std::string& text);
 bool IsOneOfTexts(const std::string& text, const std::vector<std::string>& list);
 
-// Replaces each "%s" in `pattern` by the next of `values`, in one pass: a value
-// is never read as a pattern itself.
+// Replaces each "%s" and "%d" in `pattern` by the next of `values` (numbers
+// come as IntToText), in one pass: a value is never read as a pattern itself.
 std::string FillPattern(const std::string& pattern, const std::vector<std::string>& values);
 
 }  // namespace zelt

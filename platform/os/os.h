@@ -49,6 +49,9 @@ class LockedFile {
 // including a lock held elsewhere.
 bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_t size);
 
+// Whether anything (file, folder, device...) stands at exactly this path.
+bool PathExists(const std::string& path);
+
 // Creates an empty file when none exists; never truncates one that does.
 bool CreateEmptyIfMissing(const std::string& path);
 

@@ -1,0 +1,11 @@
+#pragma once
+class QWidget;
+
+namespace zelt::tk {
+
+// Shows `window` application-modal and returns once it is hidden or closed,
+// however that happens. Timers keep ticking in the nested loop. A window
+// already shown modally is left alone (returns at once).
+void ShowModal(QWidget* window);
+
+}  // namespace zelt::tk
