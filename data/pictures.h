@@ -1,0 +1,22 @@
+#pragma once
+// Our pictures, painted in code at the device pixel ratio they are shown at,
+// so they stay crisp on any screen.
+#include <QIcon>
+#include <QPixmap>
+
+namespace zelt {
+
+// The splash: 400 x 300 logical pixels. On white, the game's bars and roads
+// (a thick blue bar near the top, a thick red bar near the left, two thin
+// blue lines near the bottom, two thin red lines near the right), the title
+// across the middle in large blue and red letters, an author line at the
+// bottom in small red letters.
+QPixmap SplashPicture(qreal devicePixelRatio = 1.0);
+
+// The help window's 80 x 80 miniature of the field.
+QPixmap HelpPicture(qreal devicePixelRatio = 1.0);
+
+// The program's icon in the usual sizes.
+QIcon ProgramIcon();
+
+}  // namespace zelt
