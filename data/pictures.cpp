@@ -1,0 +1,99 @@
+#include "data/pictures.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+
+namespace zelt {
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+
+// A blank white picture of `width` x `height` logical pixels at `dpr`.
+QPixmap WhitePixmap(int width, int height, qreal dpr) {
+  if (!(dpr >= 1.0)) dpr = 1.0;  // also catches NaN
+  QPixmap pixmap(QSize(qRound(width * dpr), qRound(height * dpr)));
+  pixmap.setDevicePixelRatio(dpr);
+  pixmap.fill(Qt::white);
+  return pixmap;
+}
+
+// The field in miniature on a square of `side` logical pixels: the bars with
+// the red one on top, then the road lines over them, as the game draws them.
+void PaintMiniField(QPainter& painter, qreal side) {
+  const qreal unit = side / 80.0;
+  const qreal line = qMax<qreal>(1.0, unit);
+  painter.fillRect(QRectF(0, 12 * unit, 52 * unit, 6 * unit), kBlue);
+  painter.fillRect(QRectF(14 * unit, 0, 6 * unit, 44 * unit), kRed);
+  painter.fillRect(QRectF(62 * unit, 0, line, side), kRed);
+  painter.fillRect(QRectF(70 * unit, 0, line, side), kRed);
+  painter.fillRect(QRectF(0, 62 * unit, side, line), kBlue);
+  painter.fillRect(QRectF(0, 70 * unit, side, line), kBlue);
+}
+
+}  // namespace
+
+QPixmap SplashPicture(qreal devicePixelRatio) {
+  constexpr int kWidth = 400, kHeight = 300;
+  QPixmap pixmap = WhitePixmap(kWidth, kHeight, devicePixelRatio);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+
+  // The game's picture: the blue bar stopped on its way right, the red bar
+  // on its way down and lying over it, then the two roads.
+  painter.fillRect(QRect(0, 36, 262, 18), kBlue);
+  painter.fillRect(QRect(44, 0, 18, 104), kRed);
+  painter.fillRect(QRect(356, 0, 2, kHeight), kRed);
+  painter.fillRect(QRect(372, 0, 2, kHeight), kRed);
+  painter.fillRect(QRect(0, 236, kWidth, 2), kBlue);
+  painter.fillRect(QRect(0, 252, kWidth, 2), kBlue);
+
+  // The title: its first part blue, its end red, on one baseline.
+  QFont titleFont(QStringLiteral("Liberation Sans"));
+  titleFont.setPixelSize(68);
+  titleFont.setBold(true);
+  painter.setFont(titleFont);
+  const QString head = QStringLiteral("Зельта");
+  const QString tail = QStringLiteral("вир");
+  const QFontMetrics titleMetrics(titleFont);
+  const int titleWidth = titleMetrics.horizontalAdvance(head + tail);
+  const int left = (kWidth - titleWidth) / 2;
+  const int baseline = 150 + titleMetrics.ascent() / 2 - titleMetrics.descent() / 2;
+  painter.setPen(kBlue);
+  painter.drawText(left, baseline, head);
+  painter.setPen(kRed);
+  painter.drawText(left + titleMetrics.horizontalAdvance(head), baseline, tail);
+
+  QFont smallFont(QStringLiteral("Liberation Sans"));
+  smallFont.setPixelSize(13);
+  painter.setFont(smallFont);
+  painter.setPen(kRed);
+  painter.drawText(QRect(0, kHeight - 26, kWidth, 20), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("© 2013 · автор и разработчик игры «Зельтавир»"));
+  return pixmap;
+}
+
+QPixmap HelpPicture(qreal devicePixelRatio) {
+  QPixmap pixmap = WhitePixmap(80, 80, devicePixelRatio);
+  QPainter painter(&pixmap);
+  PaintMiniField(painter, 80);
+  return pixmap;
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pixmap = WhitePixmap(side, side, 1.0);
+    QPainter painter(&pixmap);
+    PaintMiniField(painter, side);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace zelt

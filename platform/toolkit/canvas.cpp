@@ -1,0 +1,190 @@
+#include "platform/toolkit/canvas.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/toolkit/fonts.h"
+
+namespace zelt::tk {
+namespace {
+
+// The part of the field that keeps a picture. A field from an edited settings
+// file may be any size; beyond this no screen shows it anyway.
+constexpr int kMaxStoredSide = 4096;
+
+// Keeps differences of two coordinates inside int64.
+constexpr std::int64_t kCoordLimit = std::int64_t{1} << 60;
+
+std::int64_t Tame(std::int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  SetFieldSize(0, 0);
+}
+
+void Canvas::SetFieldSize(int width, int height) {
+  resize(std::max(width, 0), std::max(height, 0));
+  Wipe();
+}
+
+void Canvas::Wipe() {
+  const int storedWidth = std::min(width(), kMaxStoredSide);
+  const int storedHeight = std::min(height(), kMaxStoredSide);
+  const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
+  buffer_ = QImage(static_cast<int>(std::ceil(storedWidth * ratio)), static_cast<int>(std::ceil(storedHeight * ratio)),
+                   QImage::Format_RGB32);
+  buffer_.setDevicePixelRatio(ratio);
+  buffer_.fill(Qt::white);
+  update();
+}
+
+QImage Canvas::Picture() const {
+  const int w = std::min(width(), kMaxStoredSide);
+  const int h = std::min(height(), kMaxStoredSide);
+  if (buffer_.isNull() || w == 0 || h == 0) return QImage();
+  if (buffer_.width() == w && buffer_.height() == h) {
+    QImage copy = buffer_.copy();
+    copy.setDevicePixelRatio(1.0);
+    return copy;
+  }
+  QImage scaled = buffer_.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  scaled.setDevicePixelRatio(1.0);
+  return scaled;
+}
+
+// Fills the field pixels [x1, x2) x [y1, y2), already clipped to the stored field.
+static void FillClipped(QImage& buffer, const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                        std::int64_t y2, const QColor& color) {
+  x1 = std::max<std::int64_t>(x1, field.left());
+  y1 = std::max<std::int64_t>(y1, field.top());
+  x2 = std::min<std::int64_t>(x2, std::int64_t{field.right()} + 1);
+  y2 = std::min<std::int64_t>(y2, std::int64_t{field.bottom()} + 1);
+  if (x1 >= x2 || y1 >= y2 || buffer.isNull()) return;
+  QPainter painter(&buffer);
+  painter.fillRect(QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                         static_cast<int>(y2 - y1)),
+                   color);
+}
+
+void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen,
+                      const QColor& brush) {
+  x1 = Tame(x1);
+  y1 = Tame(y1);
+  x2 = Tame(x2);
+  y2 = Tame(y2);
+  if (x1 >= x2 || y1 >= y2) return;
+  const QRect field(0, 0, buffer_.isNull() ? 0 : std::min(width(), kMaxStoredSide),
+                    buffer_.isNull() ? 0 : std::min(height(), kMaxStoredSide));
+  // Outline first, then the inside over it: the edge the field clips away
+  // shows no outline.
+  FillClipped(buffer_, field, x1, y1, x2, y2, pen);
+  FillClipped(buffer_, field, x1 + 1, y1 + 1, x2 - 1, y2 - 1, brush);
+  update();
+}
+
+void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen) {
+  x1 = Tame(x1);
+  y1 = Tame(y1);
+  x2 = Tame(x2);
+  y2 = Tame(y2);
+  const int fieldWidth = buffer_.isNull() ? 0 : std::min(width(), kMaxStoredSide);
+  const int fieldHeight = buffer_.isNull() ? 0 : std::min(height(), kMaxStoredSide);
+  const QRect field(0, 0, fieldWidth, fieldHeight);
+  const std::int64_t dx = x2 - x1;
+  const std::int64_t dy = y2 - y1;
+  if (dx == 0 && dy == 0) return;
+  if (dx == 0 || dy == 0) {
+    // Axis-aligned: exactly the pixels from the start up to before the end.
+    const std::int64_t left = dx >= 0 ? x1 : x2 + 1;
+    const std::int64_t right = dx >= 0 ? x2 : x1 + 1;  // exclusive
+    const std::int64_t top = dy >= 0 ? y1 : y2 + 1;
+    const std::int64_t bottom = dy >= 0 ? y2 : y1 + 1;
+    FillClipped(buffer_, field, left, top, dx == 0 ? x1 + 1 : right, dy == 0 ? y1 + 1 : bottom, pen);
+    update();
+    return;
+  }
+  // One pixel per step along the major axis, step k at major + k*sign; only
+  // the steps whose major coordinate lies in the field are walked.
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
+  const std::int64_t majorStart = xMajor ? x1 : y1;
+  const std::int64_t minorStart = xMajor ? y1 : x1;
+  const std::int64_t minorDelta = xMajor ? dy : dx;
+  const std::int64_t sign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const std::int64_t majorSize = xMajor ? fieldWidth : fieldHeight;
+  const std::int64_t minorSize = xMajor ? fieldHeight : fieldWidth;
+  if (majorSize == 0 || minorSize == 0) return;
+  std::int64_t kFirst = 0;
+  std::int64_t kLast = steps - 1;
+  if (sign > 0) {
+    kFirst = std::max(kFirst, -majorStart);
+    kLast = std::min(kLast, majorSize - 1 - majorStart);
+  } else {
+    kFirst = std::max(kFirst, majorStart - (majorSize - 1));
+    kLast = std::min(kLast, majorStart);
+  }
+  if (kFirst > kLast) return;
+  QPainter painter(&buffer_);
+  for (std::int64_t k = kFirst; k <= kLast; ++k) {
+    // k * minorDelta needs up to 122 bits; rounded to nearest, halves away from 0.
+    const __int128 product = static_cast<__int128>(k) * minorDelta;
+    const __int128 offset = product >= 0 ? (product + steps / 2) / steps : -((-product + steps / 2) / steps);
+    const __int128 minor = minorStart + offset;
+    if (minor < 0 || minor >= minorSize) continue;
+    const int major = static_cast<int>(majorStart + k * sign);
+    const int m = static_cast<int>(minor);
+    painter.fillRect(xMajor ? QRect(major, m, 1, 1) : QRect(m, major, 1, 1), pen);
+  }
+  update();
+}
+
+void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int points, const QColor& color,
+                  const QColor& brush) {
+  if (buffer_.isNull() || text.isEmpty()) return;
+  x = Tame(x);
+  y = Tame(y);
+  const QFont font = FieldFont(points);
+  const QFontMetrics metrics(font);
+  const std::int64_t textWidth = metrics.horizontalAdvance(text);
+  const std::int64_t lineHeight = metrics.height();
+  const std::int64_t fieldWidth = std::min(width(), kMaxStoredSide);
+  const std::int64_t fieldHeight = std::min(height(), kMaxStoredSide);
+  // Nothing of it within the field: nothing to draw, and coordinates stay small
+  // enough for Qt from here on.
+  if (x >= fieldWidth || y >= fieldHeight || x + textWidth <= 0 || y + lineHeight <= 0) return;
+  const QRect box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(textWidth),
+                  static_cast<int>(lineHeight));
+  QPainter painter(&buffer_);
+  painter.setClipRect(QRect(0, 0, static_cast<int>(fieldWidth), static_cast<int>(fieldHeight)));
+  painter.fillRect(box, brush);
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
+  update();
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect stored(0, 0, std::min(width(), kMaxStoredSide), std::min(height(), kMaxStoredSide));
+  // Outside what is stored the field stays white.
+  painter.fillRect(event->rect(), Qt::white);
+  if (!buffer_.isNull()) painter.drawImage(stored, buffer_);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+  const Qt::MouseButton button = event->button();
+  if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton) {
+    event->accept();
+    emit MousePressed(button);
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+}  // namespace zelt::tk
