@@ -1,0 +1,125 @@
+#include "game/help_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStringList>
+
+#include "data/pictures.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/fonts.h"
+
+namespace zelt {
+namespace {
+
+constexpr int kClientWidth = 500;
+constexpr int kClientHeight = 399;
+constexpr int kMemoWidth = 404;
+
+// The section "Авторские права:".
+const QString kAuthor = QStringLiteral("Команда Зельтавира");
+const QString kMail1 = QStringLiteral("team@zeltavir.example");
+const QString kMail2 = QStringLiteral("help@zeltavir.example");
+const QString kSite = QStringLiteral("https://zeltavir.example");
+
+// Sixteen lines joined by single CRs; the values go in as they are, never
+// read as a pattern.
+QString HelpText(const QString& title) {
+  const QStringList lines = {
+      QStringLiteral("Игра \"") + title + QStringLiteral("\""),
+      QString(),
+      QStringLiteral("Цель игры:"),
+      QStringLiteral("Навести две полосы на дорогу."),
+      QString(),
+      QStringLiteral("Правила игры:"),
+      QString::fromUtf8(
+          "После начала игры на игровом поле будут двигаться красная и синяя полосы. "
+          "Синяя полоса движется горизонтально (слева направо), а красная - вертикально (сверху вниз). "
+          "Для остановки полос необходимо нажать кнопку мыши. Левая кнопка мыши останавливает красную полоску, "
+          "а правая - синюю. Впереди этих полос имеются еще полосы (дороги) для их пересечения. "
+          "Они белого цвета. Необходимо остановить каждую из полос в то время, "
+          "когда они начнут пересекать дорогу. То есть конец полоски должен располагаться на дороге. "
+          "Если Ваши две полосы будут находится таким образом, Вы выигрываете. "
+          "Ошибка приведет к поражению. Ошибкой могут быть: \"недоехать\" хотя бы на 1 пиксель, "
+          "полностью пересечь дорогу."),
+      QString(),
+      QStringLiteral("Авторские права:"),
+      kAuthor,
+      QStringLiteral("E-mail: ") + kMail1 + QStringLiteral(", ") + kMail2,
+      QStringLiteral("Сайт: ") + kSite,
+      QString(),
+      QStringLiteral("Свойства этой программы:"),
+      QStringLiteral("Дата создания: 10.05.2013"),
+      QStringLiteral("Дата изменения: 10.05.2013"),
+  };
+  return lines.join(QChar(u'\r'));
+}
+
+}  // namespace
+
+TForm4::TForm4(QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setFont(tk::WindowFont(11));
+  setFixedSize(kClientWidth, kClientHeight);
+  tk::ApplyProgramIcon(this);
+
+  Image1 = new QLabel(this);
+  Image1->setPixmap(HelpPicture(devicePixelRatioF()));
+  Image1->setGeometry(8, 8, 80, 80);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setGeometry(kClientWidth - kMemoWidth, 0, kMemoWidth, kClientHeight);
+  Memo1->setReadOnly(true);
+  // Read-only, yet the keys still move through the text as in any memo.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  Memo1->setFont(tk::WindowFont(16, true));
+  Memo1->setTabChangesFocus(true);  // Tab leaves the memo, as in a memo that takes no tabs
+
+  Button1 = new QPushButton(QStringLiteral("Понятно!"), this);
+  Button1->setGeometry(8, 368, 81, 25);
+  Button1->setToolTip(QStringLiteral("То же самое, что и кнопка \"OK\""));
+  connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+
+  setTabOrder(Memo1, Button1);
+  Memo1->setFocus();
+
+  FormCreate();
+}
+
+void TForm4::FormCreate() {
+  const QString title = tk::AppTitle();
+  setWindowTitle(QStringLiteral("Справка по программе \"") + title + QStringLiteral("\""));
+  // The memo breaks lines at LF; each CR of the text ends one line.
+  Memo1->setPlainText(HelpText(title).replace(QChar(u'\r'), QChar(u'\n')));
+}
+
+void TForm4::Button1Click() { close(); }
+
+void TForm4::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+  // Only "Понятно!" and the close box close this window.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace zelt

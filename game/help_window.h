@@ -1,6 +1,10 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace zelt {
 
 // Form4: the help window, created once at start-up (caption and text built
@@ -9,6 +13,20 @@ class TForm4 : public QDialog {
   Q_OBJECT
  public:
   explicit TForm4(QWidget* parent = nullptr);
+
+  // Designer names, reachable by tests.
+  QLabel* Image1;
+  QPlainTextEdit* Memo1;
+  QPushButton* Button1;  // "Понятно!"
+
+  void Button1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FormCreate();
 };
 
 }  // namespace zelt
