@@ -8,8 +8,12 @@
 namespace zelt {
 
 std::string HistoryPathFor(const std::string& exeDir);  // exeDir + "\История.txt"
+// Creates the log empty when the case-blind search does not find it; never
+// truncates a file that is there.
 void PrepareHistoryLog(const std::string& path);
 
+// Each entry is one line for AppendTextLine. Names and numbers go in as they
+// are: a name holding "%s" or ":>" is written as typed.
 std::string PlayerEntry(const std::string& name, const std::string& stamp);
 std::string ParametersEntry(const GameSettings& s);
 std::string WinEntry();

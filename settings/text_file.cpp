@@ -1,0 +1,143 @@
+#include "settings/text_file.h"
+
+#include <memory>
+
+#include "platform/os/os.h"
+#include "platform/os/random.h"
+#include "util/paths.h"
+
+namespace zelt {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+// Another copy of the program may hold the file for a moment: try again after
+// a short random pause, so that two waiting copies do not keep colliding.
+template <typename Attempt>
+auto Retry(Attempt attempt) {
+  for (int i = 1;; ++i) {
+    auto result = attempt();
+    if (result || i == kOpenAttempts) return result;
+    os::SleepMs(os::ProcessRandom().Below(10));
+  }
+}
+
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+std::string JoinLines(const LineList& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + kLineBreak.size();
+  std::string text;
+  text.reserve(size);
+  for (const auto& line : lines) {
+    text += line;
+    text += kLineBreak;
+  }
+  return text;
+}
+
+LineList SplitLines(const std::string& text) {
+  const std::string_view rest = UpToNul(text);
+  LineList lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(rest.substr(start, i - start));
+    if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < rest.size()) lines.emplace_back(rest.substr(start));
+  return lines;
+}
+
+bool LoadTextFile(LineList& list, const std::string& path) {
+  if (!FileExistsNoCase(path)) {
+    list.clear();
+    return false;
+  }
+  const auto file = Retry([&] { return os::LockedFile::OpenRead(path); });
+  if (!file) return false;
+
+  // A NUL cuts the rest of its own chunk only; the next chunk counts again.
+  std::string text;
+  const auto buffer = std::make_unique<char[]>(kChunkSize);
+  for (;;) {
+    const long got = file->Read(buffer.get(), kChunkSize);
+    if (got <= 0) break;  // a failed read keeps what came before it
+    text += UpToNul(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+  }
+  list = SplitLines(text);
+  return true;
+}
+
+bool SaveTextFile(const LineList& list, const std::string& path) {
+  const std::string text = JoinLines(list);
+  const std::string_view written = UpToNul(text);
+  return Retry([&] { return os::ReplaceFileAtomically(path, written.data(), written.size()); });
+}
+
+bool AppendTextLine(const std::string& path, const std::string& line) {
+  const auto file = Retry([&] { return os::LockedFile::OpenWrite(path); });
+  if (!file) return false;
+
+  // Read back, the file must give the lines a load, add and save would leave.
+  // A line cut to nothing at a NUL adds no line then, so nothing is written.
+  const std::string_view cut = UpToNul(line);
+  if (cut.empty() && cut.size() != line.size()) return true;
+
+  std::string bytes;
+  bytes.reserve(cut.size() + 2 * kLineBreak.size());
+  const std::int64_t size = file->Size();
+  if (size < 0) return false;
+  if (size > 0) {
+    const auto last = file->LastByte();
+    if (!last) return false;
+    if (*last != '\r' && *last != '\n') {
+      bytes += kLineBreak;
+    } else if (*last == '\r' && cut.starts_with('\n')) {
+      bytes += '\n';  // else the lone CR and this LF would merge into one break
+    }
+  }
+  bytes += cut;
+  bytes += kLineBreak;
+  return file->Append(bytes.data(), bytes.size());
+}
+
+std::string LineAt(const LineList& list, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+  return list[static_cast<std::size_t>(index)];
+}
+
+std::int32_t FindKeyLine(const LineList& list, const std::string& key) {
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (list[i].find(key) != std::string::npos) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
+std::string ReadKeyValue(const LineList& list, const std::string& key, const std::string& defaultValue) {
+  const std::int32_t index = FindKeyLine(list, key);
+  if (index < 0) return defaultValue;
+  const std::string& line = list[static_cast<std::size_t>(index)];
+  return line.substr(line.find(key) + key.size());
+}
+
+std::string ComposeKeyLine(const LineList& list, const std::string& key, const std::string& defaultValue) {
+  return key + ReadKeyValue(list, key, defaultValue);
+}
+
+void WriteKeyValue(LineList& list, const std::string& key, const std::string& value) {
+  const std::int32_t index = FindKeyLine(list, key);
+  if (index < 0) {
+    list.push_back(key + value);
+  } else {
+    list[static_cast<std::size_t>(index)] = key + value;
+  }
+}
+
+}  // namespace zelt

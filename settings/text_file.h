@@ -1,5 +1,7 @@
 #pragma once
 // Whole text files as line lists, and keyed lines ("key=value") within them.
+// Another copy of the program may use the same files: every open is tried up
+// to kOpenAttempts times, with a random pause of 0 to 9 ms after each failure.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,17 +18,25 @@ std::string JoinLines(const LineList& lines);
 // Breaks at CR LF, lone CR or lone LF; a NUL ends the text.
 LineList SplitLines(const std::string& text);
 
+// False with `list` emptied when the file is missing; false with `list`
+// unchanged when it could not be opened. Reads in chunks of kChunkSize: a NUL
+// drops the rest of its chunk only.
 bool LoadTextFile(LineList& list, const std::string& path);
-// Replaces the file atomically; false (file untouched) when it could not be
-// written whole.
+// Replaces the file atomically with the joined lines up to their first NUL;
+// false (file untouched) when it could not be written whole.
 bool SaveTextFile(const LineList& list, const std::string& path);
-// Appends in place under an exclusive lock; false when the line was not written.
+// Appends in place under an exclusive lock, creating the file when missing;
+// false when the line was not written. Read back, the file gives the lines a
+// load, add and save would have left (unless it already held a NUL).
 bool AppendTextLine(const std::string& path, const std::string& line);
 
 std::string LineAt(const LineList& list, std::int32_t index);
+// A line holds the key anywhere in it; the last such line counts.
 std::int32_t FindKeyLine(const LineList& list, const std::string& key);
+// The text after the key's first occurrence in that line, possibly empty.
 std::string ReadKeyValue(const LineList& list, const std::string& key, const std::string& defaultValue);
 std::string ComposeKeyLine(const LineList& list, const std::string& key, const std::string& defaultValue);
+// Replaces that line whole, or adds one at the end.
 void WriteKeyValue(LineList& list, const std::string& key, const std::string& value);
 
 }  // namespace zelt
