@@ -30,7 +30,7 @@ class LockedFile {
 
   // Bytes read, 0 at the end, -1 on failure.
   long Read(char* buffer, std::size_t size);
-  // Whole buffer written at the end of the file, or false.
+  // Whole buffer written at the end of the file, or false with the file as it was.
   bool Append(const char* data, std::size_t size);
   // Size in bytes, -1 on failure.
   std::int64_t Size();

@@ -111,7 +111,15 @@ long LockedFile::Read(char* buffer, std::size_t size) {
   return n < 0 ? -1 : static_cast<long>(n);
 }
 
-bool LockedFile::Append(const char* data, std::size_t size) { return WriteAll(fd_, data, size); }
+bool LockedFile::Append(const char* data, std::size_t size) {
+  struct stat before{};
+  if (::fstat(fd_, &before) != 0) return false;
+  if (WriteAll(fd_, data, size)) return true;
+  // A write cut short (full disk) must not leave half a line behind.
+  while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {
+  }
+  return false;
+}
 
 std::int64_t LockedFile::Size() {
   struct stat st{};
