@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "app/startup.h"
+
+// The program reads no arguments; Qt is given them only because its
+// application object wants them.
+int main(int argc, char** argv) { return zelt::RunProgram(argc, argv); }

@@ -1,0 +1,53 @@
+#include "app/startup.h"
+
+#include "app/splash_window.h"
+#include "game/game_window.h"
+#include "game/help_window.h"
+#include "platform/os/random.h"
+#include "platform/toolkit/application.h"
+#include "settings/session.h"
+#include "settings/settings_dialog.h"
+#include "util/author_window.h"
+#include "util/paths.h"
+
+namespace zelt {
+
+void UtilStartup(tk::Application& app, const os::Clock& clock) {
+  // A hint stays up for as long as the mouse rests on its control.
+  app.SetHintHidePause(1'000'000);
+  os::ProcessRandom().Seed(clock.UtcMillisOfDay());
+  // Nothing to switch off for critical errors here: POSIX file calls report
+  // their failures to the caller and never raise a system box.
+  StartAuthorWatcher(&app, clock);
+}
+
+int RunProgram(int& argc, char** argv) {
+  // The program reads no command line: Qt sees the program's name only.
+  int qtArgc = argc > 0 ? 1 : 0;
+  char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  tk::Application app(qtArgc, qtArgv);
+  tk::SetAppTitle(QStringLiteral("Зельтавир"));
+
+  const os::SystemClock clock;
+  UtilStartup(app, clock);
+
+  Session session;
+  session.title = tk::AppTitleCp1251();
+  session.random = &os::ProcessRandom();
+  session.clock = &clock;
+
+  TForm1 form1;
+  TForm2 form2(session, ExeDir());
+  form1.SetGameWindow(&form2);
+  form1.Timer1()->start();
+  // Parented to the game window so they stand over it; released before it.
+  TForm3 form3(session, &form2);
+  TForm4 form4(&form2);
+  form2.SetDialogs(&form3, &form4);
+
+  form1.show();
+  app.exec();
+  return 0;
+}
+
+}  // namespace zelt
