@@ -159,6 +159,22 @@ TEST(SaveTextFile, FailedWriteLeavesOldFileWhole) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"settings.ini"});
 }
 
+TEST(AppendTextLine, WriteCutShortLeavesFileAsItWas) {
+  TempFolder folder;
+  const std::string path = folder.Path("log.txt");
+  const std::string old = "first\r\n";
+  WriteBytes(path, old);
+
+  const int status = test::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{12, 12};  // room for a few bytes of the new line only
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    return AppendTextLine(path, std::string(100, 'n')) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0) << "0: append failed, 1: append claimed success, 2: no limit";
+  EXPECT_EQ(ReadBytes(path), old);
+}
+
 TEST(SaveTextFile, TargetThatIsAFolderStaysAFolder) {
   TempFolder folder;
   const std::string path = folder.Path("taken");
