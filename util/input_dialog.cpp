@@ -105,12 +105,16 @@ class MaskedEdit : public QLineEdit {
  public:
   explicit MaskedEdit(QWidget* parent) : QLineEdit(parent) {}
 
+  void CursorToTypedEnd() {
+    if (hasMask()) setCursorPosition(TypedEnd());
+  }
+
  protected:
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
     if (hasMask()) {
       deselect();
-      setCursorPosition(TypedEnd());
+      CursorToTypedEnd();
     }
   }
 
@@ -216,6 +220,7 @@ void InputFieldsDialog(const std::string& caption, const LineList& prompts, cons
     }
     edit->setInputMask(QtInputMask(tk::ToQString(Entry(masks, i))));
     edit->setText(tk::ToQString(Entry(initialTexts, i)));
+    edit->CursorToTypedEnd();
     ActiveInputEdits[i] = edit;
     nextTop = edit->y() + edit->height() + 8;
   }

@@ -47,7 +47,6 @@ void ShowModal(QWidget* window) {
   window->installEventFilter(&watcher);
   QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
   window->show();
-  window->raise();
   window->activateWindow();
   if (window->isVisible()) loop.exec(QEventLoop::DialogExec);
 
