@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
@@ -24,7 +25,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
   label1_ = new QLabel(QStringLiteral("Программа закрывается..."), this);
   label1_->setTextFormat(Qt::PlainText);
   label1_->setGeometry(8, 160, 384, 37);
-  label1_->setFont(tk::WindowFont(32));
+  QFont font = tk::WindowFont(32);
+  // The stand-in face runs wider than the one the label was sized for:
+  // narrow it just enough to keep the notice whole.
+  const int natural = QFontMetrics(font).horizontalAdvance(label1_->text());
+  if (natural > label1_->width()) font.setStretch(label1_->width() * 100 / natural);
+  label1_->setFont(font);
   label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = label1_->palette();
   palette.setColor(QPalette::WindowText, QColor(0, 0, 255));

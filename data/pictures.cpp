@@ -45,8 +45,8 @@ QPixmap SplashPicture(qreal devicePixelRatio) {
 
   // The game's picture: the blue bar stopped on its way right, the red bar
   // on its way down and lying over it, then the two roads.
-  painter.fillRect(QRect(0, 36, 262, 18), kBlue);
-  painter.fillRect(QRect(44, 0, 18, 104), kRed);
+  painter.fillRect(QRect(0, 28, 262, 16), kBlue);
+  painter.fillRect(QRect(44, 0, 16, 78), kRed);
   painter.fillRect(QRect(356, 0, 2, kHeight), kRed);
   painter.fillRect(QRect(372, 0, 2, kHeight), kRed);
   painter.fillRect(QRect(0, 236, kWidth, 2), kBlue);
@@ -54,15 +54,17 @@ QPixmap SplashPicture(qreal devicePixelRatio) {
 
   // The title: its first part blue, its end red, on one baseline.
   QFont titleFont(QStringLiteral("Liberation Sans"));
-  titleFont.setPixelSize(68);
+  titleFont.setPixelSize(60);
   titleFont.setBold(true);
   painter.setFont(titleFont);
   const QString head = QStringLiteral("Зельта");
   const QString tail = QStringLiteral("вир");
   const QFontMetrics titleMetrics(titleFont);
   const int titleWidth = titleMetrics.horizontalAdvance(head + tail);
-  const int left = (kWidth - titleWidth) / 2;
-  const int baseline = 150 + titleMetrics.ascent() / 2 - titleMetrics.descent() / 2;
+  // Centred between the left edge and the red road lines.
+  const int left = (356 - titleWidth) / 2;
+  // Above the middle, so the closing notice (rows 160 to 196) stands clear of it.
+  const int baseline = 118 + titleMetrics.ascent() / 2 - titleMetrics.descent() / 2;
   painter.setPen(kBlue);
   painter.drawText(left, baseline, head);
   painter.setPen(kRed);
