@@ -1,0 +1,185 @@
+#include "util/author_window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "data/portrait.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/fonts.h"
+#include "platform/toolkit/modal.h"
+
+namespace zelt {
+
+TNewForm* NewForm = nullptr;
+tFotoAutor* AuthorWatcher = nullptr;
+
+namespace {
+
+constexpr int kFlagCount = 15;
+constexpr int kTickMs = 10;
+constexpr std::int64_t kStepLimitMs = 5000;
+constexpr int kOuterWidth = 400;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 25;
+
+const char16_t kAuthorName[] = u"Ефим Полосин";
+const char16_t kAboutText[] =
+    u"Зельтавир\n\n"
+    u"Игру на реакцию придумал и написал Ефим Полосин.\n\n"
+    u"Две полосы, две дороги и одна секунда на решение.\n\n"
+    u"Спасибо, что играете!";
+
+// The clock counts in whole milliseconds; comparing rounded milliseconds keeps
+// "exactly 5 s later" from falling a rounding error short in day units.
+bool StepTimeRanOut(double lastStep, double now) {
+  return std::llround((now - lastStep) * 86400000.0) >= kStepLimitMs;
+}
+
+bool StepKeyDown(const tk::KeyState& keys, int step) {
+  const char key = kAuthorKeys[static_cast<std::size_t>(step)];
+  if (key >= '0' && key <= '9') {
+    const int d = key - '0';
+    return keys.IsKeyDown(tk::vk::Digit(d)) || keys.IsKeyDown(tk::vk::Numpad(d));
+  }
+  return keys.IsKeyDown(tk::vk::Letter(key));
+}
+
+}  // namespace
+
+TNewForm::TNewForm() : Image1(new QLabel(this)) {
+  setObjectName(QStringLiteral("NewForm"));
+  Image1->setPixmap(AuthorPortrait(devicePixelRatioF()));
+  Image1->resize(Image1->pixmap().deviceIndependentSize().toSize());
+}
+
+tFotoAutor::tFotoAutor(QObject* owner, const os::Clock* clock, const tk::KeyState& keys)
+    : Progress(kFlagCount, 0), owner_(owner), clock_(clock), keys_(keys) {}
+
+tFotoAutor::~tFotoAutor() {
+  delete Window.data();  // with Photo, InfoText and CloseButton
+  delete CloseTimer.data();
+}
+
+std::unique_ptr<tFotoAutor> tFotoAutor::CreateWatcher(QObject* owner, const os::Clock& clock,
+                                                      const tk::KeyState& keys) {
+  std::unique_ptr<tFotoAutor> self(new tFotoAutor(owner, &clock, keys));
+  self->KeyTimer = new QTimer(owner);
+  self->KeyTimer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(self->KeyTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchKeys);
+  self->KeyTimer->start(kTickMs);
+  ClearFlags(self->Progress);
+  self->LastStep = self->Now();
+  return self;
+}
+
+double tFotoAutor::Now() const { return os::ToDays(clock_->LocalNow()); }
+
+void tFotoAutor::WatchKeys() {
+  const double now = Now();
+  if (keys_.IsKeyDown(tk::vk::kShift) && keys_.IsKeyDown(tk::vk::Letter(kAuthorKeys[0]))) {
+    Progress[0] = 1;
+    LastStep = now;
+  }
+  if (StepTimeRanOut(LastStep, now)) {
+    ClearFlags(Progress);
+    return;
+  }
+  for (int k = 1; k < kFlagCount; ++k) {
+    if (StepKeyDown(keys_, k) && AllFlagsSet(Progress, 0, k - 1)) {
+      Progress[static_cast<std::size_t>(k)] = 1;
+      LastStep = now;
+    }
+  }
+  if (AllFlagsSet(Progress, 0, kFlagCount - 1)) {
+    ClearFlags(Progress);
+    KeyTimer->stop();
+    CreateAndShow(owner_, keys_).reset();
+    if (KeyTimer) KeyTimer->start();
+  }
+}
+
+std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(QObject* owner, const tk::KeyState& keys) {
+  std::unique_ptr<tFotoAutor> self(new tFotoAutor(owner, nullptr, keys));
+  NewForm = new TNewForm;
+
+  auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  self->Window = window;
+  self->Photo = new QLabel(window);
+  self->InfoText = new QLabel(window);
+  self->CloseButton = new QPushButton(window);
+  self->CloseTimer = new QTimer(owner);
+
+  window->setFont(tk::WindowFont(11));
+  window->setWindowTitle(QString::fromUtf16(kAuthorName));
+  tk::ApplyProgramIcon(window);
+  // The frame is the platform's; the outer width is what is fixed.
+  window->winId();
+  const QMargins frame = window->windowHandle()->frameMargins();
+  const int clientWidth = kOuterWidth - frame.left() - frame.right();
+  const int clientHeight = NewForm->Image1->height();
+  window->setFixedSize(clientWidth, clientHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - kOuterWidth) / 2,
+                 area.y() + (area.height() - (clientHeight + frame.top() + frame.bottom())) / 2);
+  }
+
+  QLabel* photo = self->Photo;
+  photo->setObjectName(QStringLiteral("Photo"));
+  photo->setPixmap(NewForm->Image1->pixmap());
+  photo->resize(photo->pixmap().deviceIndependentSize().toSize());
+  photo->move(clientWidth - photo->width(), 0);
+
+  QPushButton* button = self->CloseButton;
+  button->setObjectName(QStringLiteral("CloseButton"));
+  button->setText(QStringLiteral("Исчезни!"));
+  button->resize(kButtonWidth, kButtonHeight);
+  button->move(photo->x() / 2 - kButtonWidth / 2, clientHeight - kButtonHeight - 10);
+  QObject::connect(button, &QPushButton::clicked, self.get(), &tFotoAutor::CloseWindow);
+
+  QLabel* info = self->InfoText;
+  info->setObjectName(QStringLiteral("InfoText"));
+  info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  info->setWordWrap(true);
+  info->setGeometry(8, 8, photo->x() - 16, button->y() - 16);
+  info->setText(QString::fromUtf16(kAboutText));
+
+  self->CloseTimer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(self->CloseTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchCloseKeys);
+  self->CloseTimer->start(kTickMs);
+
+  tk::ShowModal(window);
+
+  delete NewForm;
+  NewForm = nullptr;
+  return self;
+}
+
+void tFotoAutor::WatchCloseKeys() {
+  if (keys_.IsKeyDown(tk::vk::kShift) && keys_.IsKeyDown(tk::vk::kEscape)) CloseWindow();
+}
+
+void tFotoAutor::CloseWindow() {
+  if (Window) Window->close();
+}
+
+void StartAuthorWatcher(QObject* owner, const os::Clock& clock) {
+  delete AuthorWatcher;
+  AuthorWatcher = tFotoAutor::CreateWatcher(owner, clock, tk::ProgramKeyState()).release();
+  // Goes before the owner's children, its KeyTimer among them.
+  QObject::connect(owner, &QObject::destroyed, [] {
+    delete AuthorWatcher;
+    AuthorWatcher = nullptr;
+  });
+}
+
+}  // namespace zelt
