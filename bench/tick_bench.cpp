@@ -1,0 +1,81 @@
+// One playing tick of the game window: both bars grown and drawn whole, the
+// four road lines over them; with and without the field's repaint on screen.
+// Offscreen, so it runs without a display.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "game/game_window.h"
+#include "platform/os/clock.h"
+#include "platform/os/cp1251.h"
+#include "platform/os/random.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/canvas.h"
+#include "platform/toolkit/text_bridge.h"
+
+namespace {
+
+using namespace zelt;
+
+struct Game {
+  QTemporaryDir dir;
+  os::ManualClock clock;
+  os::Random random{1};
+  Session session;
+  std::unique_ptr<TForm2> form;
+
+  Game(int width, int height) {
+    session.title = "Зельтавир"_cp;
+    session.clock = &clock;
+    session.random = &random;
+    QFile file(dir.filePath(QStringLiteral("Программа.ini")));
+    file.open(QIODevice::WriteOnly);
+    file.write("dlinax=" + QByteArray::number(width) + "\r\ndlinay=" + QByteArray::number(height) + "\r\n");
+    file.close();
+    form = std::make_unique<TForm2>(session, tk::ToCp1251(dir.path()));
+    form->SetNameAsker([] { return "Bench"_cp; });
+    form->Timer1()->stop();
+    form->show();
+    form->Timer1Timer();
+    form->N2Click();
+    form->Timer1()->stop();
+  }
+
+  // Mid-game bars: start over whenever a bar has left the field.
+  void Tick() {
+    GameSettings& s = session.settings;
+    if (s.p0.x > s.dlinax || s.p1.y > s.dlinay) form->N2Click();
+    form->Timer1Timer();
+  }
+};
+
+void BM_PlayingTickDraw(benchmark::State& state) {
+  Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) game.Tick();
+}
+BENCHMARK(BM_PlayingTickDraw)->Args({600, 500})->Args({1200, 1000})->Unit(benchmark::kMicrosecond);
+
+void BM_PlayingTickDrawAndPaint(benchmark::State& state) {
+  Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    game.Tick();
+    game.form->Label1()->repaint();
+  }
+}
+BENCHMARK(BM_PlayingTickDrawAndPaint)->Args({600, 500})->Args({1200, 1000})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  zelt::tk::SetAppTitle(QStringLiteral("Зельтавир"));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
