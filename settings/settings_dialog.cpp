@@ -115,6 +115,7 @@ TForm3::TForm3(Session& session, QWidget* parent)
 
   QWidget* order[] = {Button1, Button2, Button3, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  Button1->setFocus();  // the first showing starts at the head of the tab order
 
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);

@@ -324,6 +324,8 @@ class SettingsDialogTest : public QObject {
   void TabOrderRunsButtonsThenEdits() {
     Rig rig;
     rig.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
+    QCOMPARE(QApplication::focusWidget(), rig.form->Button1);
     const QList<QWidget*> expected = {rig.form->Button1, rig.form->Button2, rig.form->Button3,
                                       rig.form->Edit1,   rig.form->Edit2,   rig.form->Edit3,
                                       rig.form->Edit4,   rig.form->Edit5,   rig.form->Edit6,
