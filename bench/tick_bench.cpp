@@ -1,10 +1,11 @@
 // One playing tick of the game window: both bars grown and drawn whole, the
-// four road lines over them; with and without the field's repaint on screen.
+// four road lines over them; with and without the field's repaint.
 // Offscreen, so it runs without a display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -59,11 +60,14 @@ void BM_PlayingTickDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayingTickDraw)->Args({600, 500})->Args({1200, 1000})->Unit(benchmark::kMicrosecond);
 
+// The repaint as the window system would ask for it: the field's paint
+// event into a surface of the field's size.
 void BM_PlayingTickDrawAndPaint(benchmark::State& state) {
   Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage surface(game.form->Label1()->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     game.Tick();
-    game.form->Label1()->repaint();
+    game.form->Label1()->render(&surface);
   }
 }
 BENCHMARK(BM_PlayingTickDrawAndPaint)->Args({600, 500})->Args({1200, 1000})->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# CPU use of the running program under Xvfb, in percent of one core over 10 s:
+# on the idle screen and during a game. Run by hand, best on a Release build:
+#   bench/cpu_usage.sh build/release/app/zeltavir
+set -euo pipefail
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+
+SECONDS_EACH="${2:-10}"
+e2e_init "$1" "${TMPDIR:-/tmp}/zelt-cpu-shots"
+e2e_start_app
+dialog="$(e2e_window '^Ввод имени$' 30)"
+e2e_key "$dialog" Return  # no name: "Игрок"
+game="$(e2e_window '^Зельтавир$' 5)"
+e2e_window_gone "$dialog" 5
+sleep 1
+echo "idle:    $(e2e_cpu_percent "$SECONDS_EACH") % of one core"
+e2e_key "$game" F2
+sleep 0.5
+echo "playing: $(e2e_cpu_percent "$SECONDS_EACH") % of one core"
