@@ -58,18 +58,19 @@ QImage Canvas::Picture() const {
   return scaled;
 }
 
-// Fills the field pixels [x1, x2) x [y1, y2), already clipped to the stored field.
-static void FillClipped(QImage& buffer, const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                        std::int64_t y2, const QColor& color) {
+// Fills the field pixels [x1, x2) x [y1, y2) that lie in the stored field;
+// gives the rectangle it filled (empty when none).
+static QRect FillClipped(QImage& buffer, const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                         std::int64_t y2, const QColor& color) {
   x1 = std::max<std::int64_t>(x1, field.left());
   y1 = std::max<std::int64_t>(y1, field.top());
   x2 = std::min<std::int64_t>(x2, std::int64_t{field.right()} + 1);
   y2 = std::min<std::int64_t>(y2, std::int64_t{field.bottom()} + 1);
-  if (x1 >= x2 || y1 >= y2 || buffer.isNull()) return;
+  if (x1 >= x2 || y1 >= y2 || buffer.isNull()) return {};
+  const QRect rect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
   QPainter painter(&buffer);
-  painter.fillRect(QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
-                         static_cast<int>(y2 - y1)),
-                   color);
+  painter.fillRect(rect, color);
+  return rect;
 }
 
 void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen,
@@ -83,9 +84,9 @@ void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
                     buffer_.isNull() ? 0 : std::min(height(), kMaxStoredSide));
   // Outline first, then the inside over it: the edge the field clips away
   // shows no outline.
-  FillClipped(buffer_, field, x1, y1, x2, y2, pen);
+  // Only what changed is repainted: a tick touches a few thin strips.
+  update(FillClipped(buffer_, field, x1, y1, x2, y2, pen));
   FillClipped(buffer_, field, x1 + 1, y1 + 1, x2 - 1, y2 - 1, brush);
-  update();
 }
 
 void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen) {
@@ -105,8 +106,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
     const std::int64_t right = dx >= 0 ? x2 : x1 + 1;  // exclusive
     const std::int64_t top = dy >= 0 ? y1 : y2 + 1;
     const std::int64_t bottom = dy >= 0 ? y2 : y1 + 1;
-    FillClipped(buffer_, field, left, top, dx == 0 ? x1 + 1 : right, dy == 0 ? y1 + 1 : bottom, pen);
-    update();
+    update(FillClipped(buffer_, field, left, top, dx == 0 ? x1 + 1 : right, dy == 0 ? y1 + 1 : bottom, pen));
     return;
   }
   // One pixel per step along the major axis, step k at major + k*sign; only
@@ -166,7 +166,8 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   painter.setFont(font);
   painter.setPen(color);
   painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
-  update();
+  // Glyphs may overhang their advance by a pixel or two.
+  update(box.adjusted(-4, 0, 4, 0));
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
