@@ -25,10 +25,11 @@ int RunProgram(int& argc, char** argv) {
   // The program reads no command line: Qt sees the program's name only.
   int qtArgc = argc > 0 ? 1 : 0;
   char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  // Outlives the application object, whose key watcher reads it.
+  const os::SystemClock clock;
   tk::Application app(qtArgc, qtArgv);
   tk::SetAppTitle(QStringLiteral("Зельтавир"));
 
-  const os::SystemClock clock;
   UtilStartup(app, clock);
 
   Session session;
