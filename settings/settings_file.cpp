@@ -3,6 +3,7 @@
 #include "platform/os/cp1251.h"
 #include "platform/os/os.h"
 #include "util/numbers.h"
+#include "util/paths.h"
 #include "util/text.h"
 
 namespace zelt {
@@ -32,7 +33,7 @@ LineList NormalisedSettingsLines(const LineList& loaded, const std::string& titl
 
 bool NormaliseSettingsFile(LineList& list, const std::string& path, const std::string& title) {
   LineList loaded;
-  if (!LoadTextFile(loaded, path) && os::PathExists(path)) {
+  if (!LoadTextFile(loaded, path) && (os::PathExists(path) || FindFileNoCase(path))) {
     // Writing the defaults now would destroy settings we merely failed to read.
     list = NormalisedSettingsLines({}, title);
     return false;

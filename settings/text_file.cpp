@@ -1,6 +1,7 @@
 #include "settings/text_file.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/os/os.h"
 #include "platform/os/random.h"
@@ -56,11 +57,12 @@ LineList SplitLines(const std::string& text) {
 }
 
 bool LoadTextFile(LineList& list, const std::string& path) {
-  if (!FileExistsNoCase(path)) {
+  const std::optional<std::string> found = FindFileNoCase(path);
+  if (!found) {
     list.clear();
     return false;
   }
-  const auto file = Retry([&] { return os::LockedFile::OpenRead(path); });
+  const auto file = Retry([&] { return os::LockedFile::OpenRead(*found); });
   if (!file) return false;
 
   // A NUL cuts the rest of its own chunk only; the next chunk counts again.
@@ -78,11 +80,13 @@ bool LoadTextFile(LineList& list, const std::string& path) {
 bool SaveTextFile(const LineList& list, const std::string& path) {
   const std::string text = JoinLines(list);
   const std::string_view written = UpToNul(text);
-  return Retry([&] { return os::ReplaceFileAtomically(path, written.data(), written.size()); });
+  const std::string target = FindFileNoCase(path).value_or(path);
+  return Retry([&] { return os::ReplaceFileAtomically(target, written.data(), written.size()); });
 }
 
 bool AppendTextLine(const std::string& path, const std::string& line) {
-  const auto file = Retry([&] { return os::LockedFile::OpenWrite(path); });
+  const std::string target = FindFileNoCase(path).value_or(path);
+  const auto file = Retry([&] { return os::LockedFile::OpenWrite(target); });
   if (!file) return false;
 
   // Read back, the file must give the lines a load, add and save would leave.

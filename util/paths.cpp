@@ -69,23 +69,32 @@ const std::vector<std::int32_t>& AcceptedFileAttributes() {
   return accepted;
 }
 
-bool FileExistsNoCase(const std::string& path) {
+bool FileExistsNoCase(const std::string& path) { return FindFileNoCase(path).has_value(); }
+
+std::optional<std::string> FindFileNoCase(const std::string& path) {
   // A bare name has no folder to go to: it is looked for where we stand.
-  if (path.find_first_of("\\/") != std::string::npos) {
-    if (!os::ChangeDirectory(FolderOf(path) + "\\")) return false;
-  }
-  const std::string wanted = LowerCaseCp1251(FileNameOf(path));
+  const bool bare = path.find_first_of("\\/") == std::string::npos;
+  if (!bare && !os::ChangeDirectory(FolderOf(path) + "\\")) return std::nullopt;
+  const std::string asked = FileNameOf(path);
+  const std::string wanted = LowerCaseCp1251(asked);
 
   // The file system search is case-sensitive, so the folder is listed whole.
   const std::optional<std::vector<os::DirEntry>> entries = os::ListCurrentDirectory();
-  if (!entries) return false;
+  if (!entries) return std::nullopt;
+  const os::DirEntry* found = nullptr;
   for (const os::DirEntry& entry : *entries) {
-    if (IsOneOfInts(static_cast<std::int32_t>(entry.attributes), AcceptedFileAttributes()) &&
-        LowerCaseCp1251(entry.name) == wanted) {
-      return true;
+    if (!IsOneOfInts(static_cast<std::int32_t>(entry.attributes), AcceptedFileAttributes()) ||
+        LowerCaseCp1251(entry.name) != wanted) {
+      continue;
     }
+    // Where several spellings stand side by side, the asked one is meant.
+    if (entry.name == asked) return path;
+    if (found == nullptr) found = &entry;
   }
-  return false;
+  if (found == nullptr) return std::nullopt;
+  if (bare) return found->name;
+  const std::string folder = SplitPath(path).folder;
+  return folder + path[folder.size()] + found->name;  // the asked separator kept
 }
 
 }  // namespace zelt

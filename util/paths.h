@@ -1,6 +1,7 @@
 #pragma once
 // Paths are code page 1251 texts; '\' and '/' both separate folders.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,10 @@ const std::vector<std::int32_t>& AcceptedFileAttributes();
 // Case-insensitive (code page 1251, А to Я and Latin) test for a file. Leaves
 // the current directory at the file's folder when that folder exists.
 bool FileExistsNoCase(const std::string& path);
+// The same search, giving the path of the file it found: the asked folder and
+// the name as it stands on disk. On a case-sensitive file system that is the
+// name to open, so a file written elsewhere as "программа.ini" is the one read
+// and updated, not shadowed by a new "Программа.ini".
+std::optional<std::string> FindFileNoCase(const std::string& path);
 
 }  // namespace zelt

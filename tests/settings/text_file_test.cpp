@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/cp1251.h"
 #include "platform/os/os.h"
 
 #include "tests/settings/test_support.h"
@@ -173,6 +174,24 @@ TEST(AppendTextLine, WriteCutShortLeavesFileAsItWas) {
   });
   EXPECT_EQ(status, 0) << "0: append failed, 1: append claimed success, 2: no limit";
   EXPECT_EQ(ReadBytes(path), old);
+}
+
+// A file written where names ignore letter case may stand in other letters.
+TEST(TextFile, FileInOtherLetterCaseIsReadAndUpdatedInPlace) {
+  TempFolder folder;
+  const std::string onDisk = folder.Path("история.txt"_cp);
+  const std::string asked = folder.Path("История.txt"_cp);
+  WriteBytes(onDisk, "first\r\n");
+
+  LineList lines;
+  ASSERT_TRUE(LoadTextFile(lines, asked));
+  EXPECT_EQ(lines, LineList{"first"});
+  ASSERT_TRUE(AppendTextLine(asked, "second"));
+  EXPECT_EQ(ReadBytes(onDisk), "first\r\nsecond\r\n");
+  ASSERT_TRUE(SaveTextFile({"first", "second", "third"}, asked));
+
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"история.txt"_cp});
+  EXPECT_EQ(ReadBytes(onDisk), "first\r\nsecond\r\nthird\r\n");
 }
 
 TEST(SaveTextFile, TargetThatIsAFolderStaysAFolder) {

@@ -174,5 +174,17 @@ TEST_F(FileExistsNoCaseTest, BareNameIsLookedForInTheCurrentDirectory) {
   EXPECT_EQ(fs::current_path(), dir_ / "sub");
 }
 
+TEST_F(FileExistsNoCaseTest, FindGivesTheNameAsItStandsOnDisk) {
+  Touch("программа.ini");
+  Touch("Log.txt");
+  Touch("log.TXT");
+  const std::string folder = os::Utf8ToCp1251(dir_.string());
+  EXPECT_EQ(FindFileNoCase(folder + "\\" + "Программа.ini"_cp), folder + "\\" + "программа.ini"_cp);
+  EXPECT_EQ(FindFileNoCase(folder + "/" + "ПРОГРАММА.INI"_cp), folder + "/" + "программа.ini"_cp);
+  // Of several spellings, the asked one.
+  EXPECT_EQ(FindFileNoCase(folder + "\\log.TXT"), folder + "\\log.TXT");
+  EXPECT_EQ(FindFileNoCase(folder + "\\absent.txt"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zelt
