@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
 #include "data/pictures.h"
 #include "platform/toolkit/fonts.h"
 #include "platform/toolkit/modal.h"
+#include "platform/toolkit/placement.h"
 
 namespace zelt {
 
@@ -82,11 +82,7 @@ void TForm1::Timer2Timer() { label1_->setVisible(label1_->isHidden()); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;
-  if (QScreen* screen = this->screen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-  }
+  if (!event->spontaneous()) tk::CenterOnScreen(this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,10 @@
 #include "game/game_window.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "platform/toolkit/fonts.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/modal.h"
+#include "platform/toolkit/placement.h"
 #include "platform/toolkit/text_bridge.h"
 #include "settings/history.h"
 #include "settings/settings_file.h"
@@ -165,12 +164,7 @@ void TForm2::LayoutGameWindow() {
 
 void TForm2::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (event->spontaneous()) return;
-  if (QScreen* screen = this->screen()) {
-    const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
-  }
+  if (!event->spontaneous()) tk::CenterOnScreen(this);
 }
 
 void TForm2::SetStatus(QLabel* label, const std::string& cp1251) {

@@ -1,17 +1,16 @@
 #include "game/help_window.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
 
 #include "data/pictures.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/fonts.h"
+#include "platform/toolkit/placement.h"
 
 namespace zelt {
 namespace {
@@ -107,10 +106,7 @@ void TForm4::Button1Click() { close(); }
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
+  if (!event->spontaneous()) tk::CenterOnScreen(this);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {

@@ -1,12 +1,10 @@
 #include "settings/settings_dialog.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <cstdint>
 #include <iterator>
@@ -15,6 +13,7 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/fonts.h"
 #include "platform/toolkit/message_box.h"
+#include "platform/toolkit/placement.h"
 #include "platform/toolkit/text_bridge.h"
 #include "settings/history.h"
 #include "util/numbers.h"
@@ -175,9 +174,7 @@ void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // restored by the window system, not shown anew
   FormShow();
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
+  tk::CenterOnScreen(this);
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {

@@ -3,13 +3,11 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 
@@ -17,6 +15,7 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/fonts.h"
 #include "platform/toolkit/modal.h"
+#include "platform/toolkit/placement.h"
 #include "platform/toolkit/text_bridge.h"
 #include "util/info_box.h"
 #include "util/text.h"
@@ -248,10 +247,7 @@ void InputFieldsDialog(const std::string& caption, const LineList& prompts, cons
   QObject::connect(cancelButton, &QPushButton::clicked, dialog.get(), &QDialog::close);
   dialog->setFixedSize(clientWidth, okButton->y() + okButton->height() + 8);
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
-  }
+  tk::CenterOnScreen(dialog.get());
 
   InputAccepted = false;
   tk::ShowModal(dialog.get());
