@@ -8,10 +8,7 @@ source "$(dirname "$0")/../tests/e2e/lib.sh"
 SECONDS_EACH="${2:-10}"
 e2e_init "$1" "${TMPDIR:-/tmp}/zelt-cpu-shots"
 e2e_start_app
-dialog="$(e2e_window '^Ввод имени$' 30)"
-e2e_key "$dialog" Return  # no name: "Игрок"
-game="$(e2e_window '^Зельтавир$' 5)"
-e2e_window_gone "$dialog" 5
+game="$(e2e_answer_name '')"
 sleep 1
 echo "idle:    $(e2e_cpu_percent "$SECONDS_EACH") % of one core"
 e2e_key "$game" F2

@@ -58,12 +58,7 @@ e2e_use_russian_keyboard
 e2e_start_app
 HISTORY="$E2E_DIR/История.txt"
 
-dialog="$(e2e_window '^Ввод имени$' 30)"
-e2e_type "$dialog" 'Ёж'
-e2e_key "$dialog" Return
-e2e_wait_line "$HISTORY" '^Ёж :> ' 10 >/dev/null
-e2e_window_gone "$dialog" 5
-game="$(e2e_window '^Зельтавир$' 5)"
+game="$(e2e_answer_name 'Ёж')"
 
 # A game runs while the sequence is typed into its window.
 e2e_key "$game" F2

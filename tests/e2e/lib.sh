@@ -109,6 +109,19 @@ e2e_start_app() {
   e2e_log "program started, pid $E2E_APP_PID, in $E2E_DIR"
 }
 
+# e2e_answer_name NAME: answers the name question (an empty NAME presses OK
+# on an empty field, which gives "Игрок"), waits for the player entry and
+# prints the id of the game window.
+e2e_answer_name() {
+  local name="$1" dialog
+  dialog="$(e2e_window '^Ввод имени$' 30)"
+  [ -n "$name" ] && e2e_type "$dialog" "$name"
+  e2e_key "$dialog" Return
+  e2e_wait_line "$E2E_DIR/История.txt" "^${name:-Игрок} :> " 10 >/dev/null
+  e2e_window_gone "$dialog" 5
+  e2e_window '^Зельтавир$' 5
+}
+
 # e2e_window NAME_REGEX [TIMEOUT_S]: prints the id of the program's visible
 # window whose title matches, waiting for it.
 e2e_window() {

@@ -20,12 +20,7 @@ expect_size() {
   [ "$w $h" = "$2 $3" ] || e2e_fail "$4 is ${w}x${h}, not ${2}x${3}"
 }
 
-dialog="$(e2e_window '^Ввод имени$' 30)"
-e2e_type "$dialog" 'Сокол'
-e2e_key "$dialog" Return
-e2e_wait_line "$HISTORY" '^Сокол :> ' 10 >/dev/null
-e2e_window_gone "$dialog" 5
-game="$(e2e_window '^Зельтавир$' 5)"
+game="$(e2e_answer_name 'Сокол')"
 read -r _ _ game_w game_h <<<"$(e2e_geometry "$game")"
 [ "$game_w" -eq 900 ] || e2e_fail "game window is $game_w wide, not 900"
 menu_h=$((game_h - 500))  # the menu bar sits above the 500-pixel field
