@@ -44,9 +44,7 @@ constexpr int kStatusLeft = 600;
 
 constexpr int kBarThickness = 12;
 
-std::int32_t ClampSide(std::int32_t side) {
-  return std::clamp<std::int32_t>(side, 0, TForm2::kMaxFieldSide);
-}
+std::int32_t ClampSide(std::int32_t side) { return std::clamp<std::int32_t>(side, 0, TForm2::kMaxFieldSide); }
 
 QLabel* MakeStatusLabel(QWidget* parent, int top, const QColor& color, bool bold) {
   auto* label = new QLabel(parent);
@@ -249,8 +247,8 @@ void TForm2::LostPart() {
   label1_->Text(5, 0, tk::ToQString(FillPattern("Увы! %s, Вы проиграли!"_cp, {game.playerName})), 18, kBlack, kRed);
   label1_->Text(5, 35, tk::ToQString(FillPattern("Ошибки: синяя на %d пикселов;"_cp, {IntToText(game.dd[0])})), 18,
                 kBlack, kRed);
-  label1_->Text(5, 70, tk::ToQString(FillPattern("   красная на %d пикселов"_cp, {IntToText(game.dd[1])})), 18,
-                kBlack, kRed);
+  label1_->Text(5, 70, tk::ToQString(FillPattern("   красная на %d пикселов"_cp, {IntToText(game.dd[1])})), 18, kBlack,
+                kRed);
   ShowGreeting("%s!%sВы проиграли!");
 }
 

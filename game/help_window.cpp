@@ -61,9 +61,8 @@ QString HelpText(const QString& title) {
 }  // namespace
 
 TForm4::TForm4(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
   setFont(tk::WindowFont(11));
   setFixedSize(kClientWidth, kClientHeight);
   tk::ApplyProgramIcon(this);

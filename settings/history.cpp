@@ -8,9 +8,7 @@
 
 namespace zelt {
 
-std::string HistoryPathFor(const std::string& exeDir) {
-  return exeDir + "\\История.txt"_cp;
-}
+std::string HistoryPathFor(const std::string& exeDir) { return exeDir + "\\История.txt"_cp; }
 
 void PrepareHistoryLog(const std::string& path) {
   // A file the search misses is there after all: creating never truncates.
@@ -26,14 +24,11 @@ std::string ParametersEntry(const GameSettings& s) {
   return FillPattern(
       "   Параметры: dlinax = %d; dlinay = %d; p0 = (0; %d); p1 = (%d; 0); "
       "polosa0 = (%d; 0; %d); polosa1 = (0; %d; %d)"_cp,
-      {IntToText(s.dlinax), IntToText(s.dlinay), IntToText(s.p0.y), IntToText(s.p1.x),
-       IntToText(s.polosa0.x), IntToText(s.polosa0.width), IntToText(s.polosa1.y),
-       IntToText(s.polosa1.width)});
+      {IntToText(s.dlinax), IntToText(s.dlinay), IntToText(s.p0.y), IntToText(s.p1.x), IntToText(s.polosa0.x),
+       IntToText(s.polosa0.width), IntToText(s.polosa1.y), IntToText(s.polosa1.width)});
 }
 
-std::string WinEntry() {
-  return "   Победа!"_cp;
-}
+std::string WinEntry() { return "   Победа!"_cp; }
 
 std::string LossEntry(std::int32_t dd0, std::int32_t dd1) {
   return FillPattern("   Поражение! dd[0]=%d; dd[1]=%d"_cp, {IntToText(dd0), IntToText(dd1)});

@@ -76,9 +76,8 @@ void LimitGameSettings(GameSettings& s) {
 }  // namespace
 
 TForm3::TForm3(Session& session, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       session_(session) {
   setWindowTitle(QStringLiteral("Параметры игры (настройки игры)"));
   setFont(tk::WindowFont(11));

@@ -28,14 +28,14 @@ class TForm3 : public QDialog {
   QLabel* Label6;
   QLabel* Label7;
   QLabel* Label8;
-  QLineEdit* Edit1;  // dlinax
-  QLineEdit* Edit2;  // dlinay
-  QLineEdit* Edit3;  // p0.y
-  QLineEdit* Edit4;  // p1.x
-  QLineEdit* Edit5;  // polosa0.x
-  QLineEdit* Edit6;  // polosa0.width
-  QLineEdit* Edit7;  // polosa1.y
-  QLineEdit* Edit8;  // polosa1.width
+  QLineEdit* Edit1;      // dlinax
+  QLineEdit* Edit2;      // dlinay
+  QLineEdit* Edit3;      // p0.y
+  QLineEdit* Edit4;      // p1.x
+  QLineEdit* Edit5;      // polosa0.x
+  QLineEdit* Edit6;      // polosa0.width
+  QLineEdit* Edit7;      // polosa1.y
+  QLineEdit* Edit8;      // polosa1.width
   QPushButton* Button1;  // "OK"
   QPushButton* Button2;  // "Отмена"
   QPushButton* Button3;  // "Применить"

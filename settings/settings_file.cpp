@@ -15,9 +15,7 @@ std::string ValueOf(const LineList& list, const SettingsKey& k) {
 
 }  // namespace
 
-std::string SettingsPathFor(const std::string& exeDir) {
-  return exeDir + "\\Программа.ini"_cp;
-}
+std::string SettingsPathFor(const std::string& exeDir) { return exeDir + "\\Программа.ini"_cp; }
 
 LineList NormalisedSettingsLines(const LineList& loaded, const std::string& title) {
   LineList lines{

@@ -39,9 +39,7 @@ const char16_t kAboutText[] =
 
 // The clock counts in whole milliseconds; comparing rounded milliseconds keeps
 // "exactly 5 s later" from falling a rounding error short in day units.
-bool StepTimeRanOut(double lastStep, double now) {
-  return std::llround((now - lastStep) * 86400000.0) >= kStepLimitMs;
-}
+bool StepTimeRanOut(double lastStep, double now) { return std::llround((now - lastStep) * 86400000.0) >= kStepLimitMs; }
 
 bool StepKeyDown(const tk::KeyState& keys, int step) {
   const char key = kAuthorKeys[static_cast<std::size_t>(step)];

@@ -41,8 +41,7 @@ class tFotoAutor : public QObject {
  public:
   // Watcher: polls `keys` every 10 ms from now on. `owner` owns the timers
   // and must outlive the instance, as must `clock` and `keys`.
-  static std::unique_ptr<tFotoAutor> CreateWatcher(QObject* owner, const os::Clock& clock,
-                                                   const tk::KeyState& keys);
+  static std::unique_ptr<tFotoAutor> CreateWatcher(QObject* owner, const os::Clock& clock, const tk::KeyState& keys);
   // Window: returns once the author window has been closed; then release it.
   static std::unique_ptr<tFotoAutor> CreateAndShow(QObject* owner, const tk::KeyState& keys);
   ~tFotoAutor() override;  // Destroy

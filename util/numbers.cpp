@@ -29,8 +29,7 @@ std::int64_t ParseLooseInt(const std::string& text) {
   const std::string filtered = FilterToChars(text, "0123456789-");
   const bool negative = filtered[0] == '-';
   // The magnitude of the smallest value is one more than that of the largest.
-  const std::uint64_t limit =
-      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
   std::uint64_t magnitude = 0;
   bool valid = filtered.size() > (negative ? 1u : 0u);
   for (std::size_t i = negative ? 1 : 0; valid && i < filtered.size(); ++i) {

@@ -56,14 +56,14 @@ std::string ExeDir(bool wholeFolder) { return FolderOf(os::ExecutablePath(), who
 
 const std::vector<std::int32_t>& AcceptedFileAttributes() {
   static const std::vector<std::int32_t> accepted = {
-      0x1,    0x2,    0x3,    0x4,    0x5,    0x6,    0x7,                      //
-      0x20,   0x21,   0x22,   0x23,   0x24,   0x25,   0x26,   0x27,             //
-      0x80,                                                                     //
-      0x120,  0x121,  0x122,                                                    //
-      0x800,                                                                    //
-      0x820,  0x821,  0x822,  0x823,  0x824,  0x825,  0x826,                    //
-      0x2006,                                                                   //
-      0x2020, 0x2021, 0x2022, 0x2023, 0x2024, 0x2025, 0x2026,                   //
+      0x1,    0x2,    0x3,    0x4,    0x5,    0x6,    0x7,           //
+      0x20,   0x21,   0x22,   0x23,   0x24,   0x25,   0x26,   0x27,  //
+      0x80,                                                          //
+      0x120,  0x121,  0x122,                                         //
+      0x800,                                                         //
+      0x820,  0x821,  0x822,  0x823,  0x824,  0x825,  0x826,         //
+      0x2006,                                                        //
+      0x2020, 0x2021, 0x2022, 0x2023, 0x2024, 0x2025, 0x2026,        //
       0x2820, 0x2821, 0x2822,
   };
   return accepted;

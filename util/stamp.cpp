@@ -18,8 +18,8 @@ char LocaleSeparator() {
 std::string FormatStamp(const os::DateTime& when, std::optional<char> separator) {
   const char sep = separator ? *separator : LocaleSeparator();
   char buffer[96];
-  const int n = std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d %02d%c%02d%c%02d", when.day,
-                              when.month, when.year, when.hour, sep, when.minute, sep, when.second);
+  const int n = std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d %02d%c%02d%c%02d", when.day, when.month, when.year,
+                              when.hour, sep, when.minute, sep, when.second);
   return n < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
 }
 

@@ -78,8 +78,8 @@ std::string FillPattern(const std::string& pattern, const std::vector<std::strin
   result.reserve(pattern.size());
   std::size_t next = 0;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const bool placeholder = pattern[i] == '%' && i + 1 < pattern.size() &&
-                             (pattern[i + 1] == 's' || pattern[i + 1] == 'd');
+    const bool placeholder =
+        pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd');
     if (placeholder && next < values.size()) {
       result += values[next++];
       ++i;

@@ -26,8 +26,7 @@ timespec Now() {
 
 double ToDays(const DateTime& t) {
   const std::int64_t days = DaysFromCivil(t.year, t.month, t.day) - DaysFromCivil(1899, 12, 30);
-  const double millis = ((static_cast<double>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 +
-                        t.millisecond;
+  const double millis = ((static_cast<double>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
   return static_cast<double>(days) + millis / 86'400'000.0;
 }
 
@@ -35,8 +34,13 @@ DateTime SystemClock::LocalNow() const {
   const timespec ts = Now();
   tm local{};
   if (localtime_r(&ts.tv_sec, &local) == nullptr) return {};
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min,         local.tm_sec,     static_cast<int>(ts.tv_nsec / 1'000'000)};
+  return DateTime{local.tm_year + 1900,
+                  local.tm_mon + 1,
+                  local.tm_mday,
+                  local.tm_hour,
+                  local.tm_min,
+                  local.tm_sec,
+                  static_cast<int>(ts.tv_nsec / 1'000'000)};
 }
 
 std::uint32_t SystemClock::UtcMillisOfDay() const {

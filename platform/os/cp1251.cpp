@@ -112,8 +112,6 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
 
 std::string Utf8ToCp1251(std::string_view utf8) { return *Utf8ToCp1251Impl(utf8, false); }
 
-std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8) {
-  return Utf8ToCp1251Impl(utf8, true);
-}
+std::optional<std::string> Utf8ToCp1251Exact(std::string_view utf8) { return Utf8ToCp1251Impl(utf8, true); }
 
 }  // namespace zelt::os

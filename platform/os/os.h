@@ -56,7 +56,7 @@ bool PathExists(const std::string& path);
 bool CreateEmptyIfMissing(const std::string& path);
 
 struct DirEntry {
-  std::string name;        // code page 1251; entries whose names the code page cannot hold are left out
+  std::string name;          // code page 1251; entries whose names the code page cannot hold are left out
   std::uint32_t attributes;  // folder 0x10, plain file 0x20 (+0x1 read-only), anything else 0x40
 };
 // Entries of the current directory, without "." and "..". nullopt on failure.

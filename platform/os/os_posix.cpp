@@ -41,7 +41,7 @@ bool Lock(int fd, int operation) {
 // A writer replaces the file by renaming a new one over it; a lock taken on
 // the old inode no longer guards what the path names.
 bool StillAtPath(int fd, const std::string& nativePath) {
-  struct stat byFd{}, byPath{};
+  struct stat byFd = {}, byPath = {};
   if (::fstat(fd, &byFd) != 0 || ::stat(nativePath.c_str(), &byPath) != 0) return false;
   return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
@@ -112,7 +112,7 @@ long LockedFile::Read(char* buffer, std::size_t size) {
 }
 
 bool LockedFile::Append(const char* data, std::size_t size) {
-  struct stat before{};
+  struct stat before = {};
   if (::fstat(fd_, &before) != 0) return false;
   if (WriteAll(fd_, data, size)) return true;
   // A write cut short (full disk) must not leave half a line behind.
@@ -122,7 +122,7 @@ bool LockedFile::Append(const char* data, std::size_t size) {
 }
 
 std::int64_t LockedFile::Size() {
-  struct stat st{};
+  struct stat st = {};
   if (::fstat(fd_, &st) != 0) return -1;
   return static_cast<std::int64_t>(st.st_size);
 }
@@ -146,11 +146,10 @@ bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_
   if (!target) return false;
   const std::string native = NativePath(path);
   // The lock was taken on the inode the path names, and only a lock holder renames.
-  struct stat targetStat{};
+  struct stat targetStat = {};
   if (::stat(native.c_str(), &targetStat) != 0) return false;
   const std::size_t slash = native.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
   const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
 
   std::string temp = folder + "/." + name + ".XXXXXX";
@@ -160,8 +159,7 @@ bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
 
-  bool ok = WriteAll(fd, data, size) && SyncFd(fd) &&
-            ::fchmod(fd, targetStat.st_mode & 07777) == 0;
+  bool ok = WriteAll(fd, data, size) && SyncFd(fd) && ::fchmod(fd, targetStat.st_mode & 07777) == 0;
   // A failing close may mean the data never reached the disk.
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), native.c_str()) == 0;
@@ -180,7 +178,7 @@ bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_
 }
 
 bool PathExists(const std::string& path) {
-  struct stat st{};
+  struct stat st = {};
   return ::lstat(NativePath(path).c_str(), &st) == 0;
 }
 
@@ -211,7 +209,7 @@ std::optional<std::vector<DirEntry>> ListCurrentDirectory() {
     if (!name) continue;
 
     std::uint32_t attributes = 0x40;
-    struct stat st{};
+    struct stat st = {};
     if (::stat(raw, &st) == 0) {
       if (S_ISDIR(st.st_mode)) {
         attributes = 0x10;
@@ -225,9 +223,7 @@ std::optional<std::vector<DirEntry>> ListCurrentDirectory() {
   return entries;
 }
 
-bool ChangeDirectory(const std::string& cp1251Path) {
-  return ::chdir(NativePath(cp1251Path).c_str()) == 0;
-}
+bool ChangeDirectory(const std::string& cp1251Path) { return ::chdir(NativePath(cp1251Path).c_str()) == 0; }
 
 std::string CurrentDirectory() {
   std::string buffer(256, '\0');

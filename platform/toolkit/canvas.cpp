@@ -158,8 +158,7 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   // Nothing of it within the field: nothing to draw, and coordinates stay small
   // enough for Qt from here on.
   if (x >= fieldWidth || y >= fieldHeight || x + textWidth <= 0 || y + lineHeight <= 0) return;
-  const QRect box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(textWidth),
-                  static_cast<int>(lineHeight));
+  const QRect box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(textWidth), static_cast<int>(lineHeight));
   QPainter painter(&buffer_);
   painter.setClipRect(QRect(0, 0, static_cast<int>(fieldWidth), static_cast<int>(fieldHeight)));
   painter.fillRect(box, brush);

@@ -22,14 +22,13 @@ class Canvas : public QWidget {
   int FieldHeight() const { return height(); }
 
   // Columns x1 .. x2-1, rows y1 .. y2-1: outline in `pen`, inside in `brush`.
-  void FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                const QColor& pen, const QColor& brush);
+  void FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen,
+                const QColor& brush);
   // 1 pixel wide; covers its start point and stops just before its end point.
   void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen);
   // Top-left corner at (x, y), on an opaque box in `brush` of the text's line
   // height and width.
-  void Text(std::int64_t x, std::int64_t y, const QString& text, int points,
-            const QColor& color, const QColor& brush);
+  void Text(std::int64_t x, std::int64_t y, const QString& text, int points, const QColor& color, const QColor& brush);
 
   // The repaint: the field becomes white at once.
   void Wipe();

@@ -15,10 +15,9 @@ namespace {
 // Keycodes of the X server (evdev, the same for every layout) for the keys we
 // know by their place on the keyboard.
 constexpr std::array<std::pair<quint32, char>, 26> kXLetters{{
-    {38, 'A'}, {56, 'B'}, {54, 'C'}, {40, 'D'}, {26, 'E'}, {41, 'F'}, {42, 'G'},
-    {43, 'H'}, {31, 'I'}, {44, 'J'}, {45, 'K'}, {46, 'L'}, {58, 'M'}, {57, 'N'},
-    {32, 'O'}, {33, 'P'}, {24, 'Q'}, {27, 'R'}, {39, 'S'}, {28, 'T'}, {30, 'U'},
-    {55, 'V'}, {25, 'W'}, {53, 'X'}, {29, 'Y'}, {52, 'Z'},
+    {38, 'A'}, {56, 'B'}, {54, 'C'}, {40, 'D'}, {26, 'E'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {31, 'I'},
+    {44, 'J'}, {45, 'K'}, {46, 'L'}, {58, 'M'}, {57, 'N'}, {32, 'O'}, {33, 'P'}, {24, 'Q'}, {27, 'R'},
+    {39, 'S'}, {28, 'T'}, {30, 'U'}, {55, 'V'}, {25, 'W'}, {53, 'X'}, {29, 'Y'}, {52, 'Z'},
 }};
 constexpr std::array<quint32, 10> kXMainRowDigits{19, 10, 11, 12, 13, 14, 15, 16, 17, 18};
 constexpr std::array<quint32, 10> kXKeypadDigits{90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
@@ -72,8 +71,7 @@ int VirtualKeyOf(const QKeyEvent& event, NativeCodes codes) {
     case NativeCodes::kWindowsVirtualKeys:
       if (event.nativeVirtualKey() != 0) return static_cast<int>(event.nativeVirtualKey() & 0xFF);
       break;
-    case NativeCodes::kNone:
-      break;
+    case NativeCodes::kNone: break;
   }
   return FromQtKey(event);
 }
@@ -95,9 +93,7 @@ bool KeyboardTracker::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     // A key bound to a shortcut brings no KeyPress, only the override query.
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-      Press(*static_cast<QKeyEvent*>(event));
-      break;
+    case QEvent::KeyPress: Press(*static_cast<QKeyEvent*>(event)); break;
     case QEvent::KeyRelease:
       // Auto-repeat sends release/press pairs while the key stays down.
       if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) Release(*static_cast<QKeyEvent*>(event));
@@ -109,8 +105,7 @@ bool KeyboardTracker::eventFilter(QObject* watched, QEvent* event) {
         shiftByModifiers_ = false;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 // The splash and the fade, driven tick by tick; the game window in between
 // is closed from inside its modal showing.
+#include "app/splash_window.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -7,7 +9,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/splash_window.h"
 #include "data/pictures.h"
 #include "game/game_window.h"
 #include "platform/os/clock.h"
@@ -162,10 +163,10 @@ class SplashWindowTest : public QObject {
     const QImage image = splash.toImage();
     auto at = [&](int x, int y) { return image.pixel(qRound(x * ratio), qRound(y * ratio)); };
     QCOMPARE(at(2, 2), qRgb(255, 255, 255));
-    QCOMPARE(at(150, 36), qRgb(0, 0, 255));    // the blue bar near the top
-    QCOMPARE(at(52, 60), qRgb(255, 0, 0));     // the red bar near the left
-    QCOMPARE(at(200, 237), qRgb(0, 0, 255));   // a blue road line near the bottom
-    QCOMPARE(at(357, 20), qRgb(255, 0, 0));    // a red road line near the right
+    QCOMPARE(at(150, 36), qRgb(0, 0, 255));   // the blue bar near the top
+    QCOMPARE(at(52, 60), qRgb(255, 0, 0));    // the red bar near the left
+    QCOMPARE(at(200, 237), qRgb(0, 0, 255));  // a blue road line near the bottom
+    QCOMPARE(at(357, 20), qRgb(255, 0, 0));   // a red road line near the right
 
     const QPixmap help = HelpPicture(ratio);
     QCOMPARE(help.deviceIndependentSize(), QSizeF(80, 80));

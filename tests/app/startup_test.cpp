@@ -1,7 +1,8 @@
 // The utility library's start-up, on the program's own application object.
+#include "app/startup.h"
+
 #include <QTest>
 
-#include "app/startup.h"
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
 #include "platform/toolkit/application.h"

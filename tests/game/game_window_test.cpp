@@ -1,5 +1,7 @@
 // The game window driven tick by tick: its timer is only ever served when a
 // test calls Timer1Timer itself (no event loop runs between the calls).
+#include "game/game_window.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <climits>
 #include <memory>
 
-#include "game/game_window.h"
 #include "platform/os/clock.h"
 #include "platform/os/cp1251.h"
 #include "platform/os/random.h"
@@ -109,16 +110,15 @@ class GameWindowTest : public QObject {
     QTest::addColumn<int>("statusLeft");
     QTest::addColumn<QPoint>("welcome");
     QTest::addColumn<QPoint>("title");
-    QTest::newRow("default 600x500") << QByteArray("") << QSize(600, 500) << QSize(900, 500) << 604
-                                     << QPoint(155, 5) << QPoint(40, 220);
+    QTest::newRow("default 600x500") << QByteArray("") << QSize(600, 500) << QSize(900, 500) << 604 << QPoint(155, 5)
+                                     << QPoint(40, 220);
     QTest::newRow("400x300") << SizedField(400, 300) << QSize(400, 300) << QSize(700, 300) << 404 << QPoint(55, 5)
                              << QPoint(0, 120);
     QTest::newRow("1200x1000, Label4/5 over the field")
         << SizedField(1200, 1000) << QSize(1200, 1000) << QSize(1500, 1000) << 1204 << QPoint(455, 5)
         << QPoint(340, 470);
-    QTest::newRow("below 250x120 keeps the minimum client") << SizedField(200, 100) << QSize(200, 100)
-                                                             << QSize(550, 120) << 204 << QPoint(0, 5)
-                                                             << QPoint(0, 40);
+    QTest::newRow("below 250x120 keeps the minimum client")
+        << SizedField(200, 100) << QSize(200, 100) << QSize(550, 120) << 204 << QPoint(0, 5) << QPoint(0, 40);
   }
   void layoutFollowsTheField() {
     QFETCH(QByteArray, settings);
@@ -194,12 +194,21 @@ class GameWindowTest : public QObject {
     QTest::addColumn<QString>("label2");
     QTest::addColumn<QString>("label4");
     QTest::addColumn<QString>("label5");
-    QTest::newRow("idle") << "0" << "Сокол!\nВыберите действие!" << "" << "";
-    QTest::newRow("playing") << "игра" << "Сокол!\nОстановите полосы!" << "Левая кнопка мыши"
+    QTest::newRow("idle") << "0"
+                          << "Сокол!\nВыберите действие!"
+                          << ""
+                          << "";
+    QTest::newRow("playing") << "игра"
+                             << "Сокол!\nОстановите полосы!"
+                             << "Левая кнопка мыши"
                              << "Правая кнопка мыши";
-    QTest::newRow("won") << "победа" << "Сокол!\nОстановлено без ошибок!" << "Левая кнопка мыши"
+    QTest::newRow("won") << "победа"
+                         << "Сокол!\nОстановлено без ошибок!"
+                         << "Левая кнопка мыши"
                          << "Правая кнопка мыши";
-    QTest::newRow("lost") << "поражение" << "Сокол!\nВы проиграли!" << "Левая кнопка мыши"
+    QTest::newRow("lost") << "поражение"
+                          << "Сокол!\nВы проиграли!"
+                          << "Левая кнопка мыши"
                           << "Правая кнопка мыши";
   }
   void statusTextsFollowTheState() {

@@ -1,3 +1,5 @@
+#include "game/help_window.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -5,7 +7,6 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "game/help_window.h"
 #include "platform/toolkit/application.h"
 
 using zelt::TForm4;

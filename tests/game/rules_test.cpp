@@ -25,39 +25,35 @@ TEST_P(MissDistanceTest, MeasuresHowFarTheLastPixelIsFromTheRoad) {
   EXPECT_EQ(MissDistance(r.end, r.nearEdge, r.width), r.miss);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MissDistanceTest,
-    ::testing::Values(
-        // The default blue road: edge lines at columns 500 and 520.
-        MissRow{"stopped_before_first_tick", 0, 500, 20, -501},
-        MissRow{"six_short", 495, 500, 20, -6}, MissRow{"two_short", 499, 500, 20, -2},
-        MissRow{"just_before_near_line", 500, 500, 20, -1},
-        MissRow{"on_near_line", 501, 500, 20, 0}, MissRow{"inside", 510, 500, 20, 0},
-        MissRow{"last_inside", 520, 500, 20, 0}, MissRow{"on_far_line", 521, 500, 20, 1},
-        MissRow{"two_past", 522, 500, 20, 2}, MissRow{"ten_past", 530, 500, 20, 10},
-        MissRow{"field_edge", 600, 500, 20, 80}, MissRow{"ran_far_past", 1000, 500, 20, 480},
-        // The default red road: edge lines at rows 450 and 470.
-        MissRow{"red_short", 450, 450, 20, -1}, MissRow{"red_first_on", 451, 450, 20, 0},
-        MissRow{"red_last_on", 470, 450, 20, 0}, MissRow{"red_past", 471, 450, 20, 1},
-        MissRow{"red_ten_past", 480, 450, 20, 10},
-        // Roads of no width can never be hit.
-        MissRow{"w0_499", 499, 500, 0, -2}, MissRow{"w0_500", 500, 500, 0, -1},
-        MissRow{"w0_501", 501, 500, 0, 1}, MissRow{"w0_502", 502, 500, 0, 2},
-        MissRow{"wneg5_499", 499, 500, -5, -2}, MissRow{"wneg5_500", 500, 500, -5, -1},
-        MissRow{"wneg5_501", 501, 500, -5, 6}, MissRow{"wneg5_502", 502, 500, -5, 7},
-        // A road narrower than the speed: ends 95, 100, 105, 110 at speed 5 all miss.
-        MissRow{"narrow_95", 95, 100, 3, -6}, MissRow{"narrow_100", 100, 100, 3, -1},
-        MissRow{"narrow_105", 105, 100, 3, 2}, MissRow{"narrow_110", 110, 100, 3, 7},
-        // Extreme settings wrap as 32-bit two's complement.
-        MissRow{"min_end_wraps_past_near", kMin, 0, 0, 0},
-        MissRow{"max_end_min_near", kMax, kMin, 0, -2},
-        MissRow{"near_at_max", 0, kMax, 5, kMin},
-        MissRow{"width_min", kMax, 0, kMin, 0},
-        MissRow{"width_max", kMax, 0, kMax, 0},
-        MissRow{"all_max", kMax, kMax, kMax, -1},
-        MissRow{"all_min", kMin, kMin, kMin, -1},
-        MissRow{"min_end_wraps_to_far_past", kMin, 0, 1, kMax}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MissDistanceTest,
+                         ::testing::Values(
+                             // The default blue road: edge lines at columns 500 and 520.
+                             MissRow{"stopped_before_first_tick", 0, 500, 20, -501},
+                             MissRow{"six_short", 495, 500, 20, -6}, MissRow{"two_short", 499, 500, 20, -2},
+                             MissRow{"just_before_near_line", 500, 500, 20, -1},
+                             MissRow{"on_near_line", 501, 500, 20, 0}, MissRow{"inside", 510, 500, 20, 0},
+                             MissRow{"last_inside", 520, 500, 20, 0}, MissRow{"on_far_line", 521, 500, 20, 1},
+                             MissRow{"two_past", 522, 500, 20, 2}, MissRow{"ten_past", 530, 500, 20, 10},
+                             MissRow{"field_edge", 600, 500, 20, 80}, MissRow{"ran_far_past", 1000, 500, 20, 480},
+                             // The default red road: edge lines at rows 450 and 470.
+                             MissRow{"red_short", 450, 450, 20, -1}, MissRow{"red_first_on", 451, 450, 20, 0},
+                             MissRow{"red_last_on", 470, 450, 20, 0}, MissRow{"red_past", 471, 450, 20, 1},
+                             MissRow{"red_ten_past", 480, 450, 20, 10},
+                             // Roads of no width can never be hit.
+                             MissRow{"w0_499", 499, 500, 0, -2}, MissRow{"w0_500", 500, 500, 0, -1},
+                             MissRow{"w0_501", 501, 500, 0, 1}, MissRow{"w0_502", 502, 500, 0, 2},
+                             MissRow{"wneg5_499", 499, 500, -5, -2}, MissRow{"wneg5_500", 500, 500, -5, -1},
+                             MissRow{"wneg5_501", 501, 500, -5, 6}, MissRow{"wneg5_502", 502, 500, -5, 7},
+                             // A road narrower than the speed: ends 95, 100, 105, 110 at speed 5 all miss.
+                             MissRow{"narrow_95", 95, 100, 3, -6}, MissRow{"narrow_100", 100, 100, 3, -1},
+                             MissRow{"narrow_105", 105, 100, 3, 2}, MissRow{"narrow_110", 110, 100, 3, 7},
+                             // Extreme settings wrap as 32-bit two's complement.
+                             MissRow{"min_end_wraps_past_near", kMin, 0, 0, 0},
+                             MissRow{"max_end_min_near", kMax, kMin, 0, -2}, MissRow{"near_at_max", 0, kMax, 5, kMin},
+                             MissRow{"width_min", kMax, 0, kMin, 0}, MissRow{"width_max", kMax, 0, kMax, 0},
+                             MissRow{"all_max", kMax, kMax, kMax, -1}, MissRow{"all_min", kMin, kMin, kMin, -1},
+                             MissRow{"min_end_wraps_to_far_past", kMin, 0, 1, kMax}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MissDistance, AgreesWithTheClosedFormWhereNothingWraps) {
   for (std::int32_t n = -30; n <= 30; n += 3) {
@@ -193,14 +189,13 @@ TEST_P(WholeGameTest, JudgesWhenTheSecondBarStops) {
   EXPECT_EQ(game.dd[1], row.dd1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, WholeGameTest,
-    ::testing::Values(GameRow{"red_one_past_loses", 5, 3, 505, 471, false, 0, 1},
-                      GameRow{"both_on_road_wins", 5, 2, 505, 470, true, 0, 0},
-                      GameRow{"red_first_then_blue", 3, 5, 519, 455, true, 0, 0},
-                      GameRow{"both_stopped_at_once", 4, 1, 0, 0, false, -501, -451},
-                      GameRow{"blue_short_red_past", 1, 4, 500, 480, false, -1, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Games, WholeGameTest,
+                         ::testing::Values(GameRow{"red_one_past_loses", 5, 3, 505, 471, false, 0, 1},
+                                           GameRow{"both_on_road_wins", 5, 2, 505, 470, true, 0, 0},
+                                           GameRow{"red_first_then_blue", 3, 5, 519, 455, true, 0, 0},
+                                           GameRow{"both_stopped_at_once", 4, 1, 0, 0, false, -501, -451},
+                                           GameRow{"blue_short_red_past", 1, 4, 500, 480, false, -1, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class StopBarTest : public ::testing::Test {
  protected:

@@ -21,9 +21,9 @@ TEST(Cp1251, BytesDecodeToTheCodePagesCharacters) {
     char32_t ch;
   };
   const Row rows[] = {
-      {0x41, U'A'},   {0x80, U'Ђ'},   {0x88, U'€'},   {0x98, U'\u0098'}, {0xA0, U'\u00A0'},
-      {0xA5, U'Ґ'},   {0xA8, U'Ё'},   {0xB2, U'І'},   {0xB8, U'ё'},      {0xB9, U'№'},
-      {0xBF, U'ї'},   {0xC0, U'А'},   {0xDF, U'Я'},   {0xE0, U'а'},      {0xFF, U'я'},
+      {0x41, U'A'}, {0x80, U'Ђ'}, {0x88, U'€'}, {0x98, U'\u0098'}, {0xA0, U'\u00A0'},
+      {0xA5, U'Ґ'}, {0xA8, U'Ё'}, {0xB2, U'І'}, {0xB8, U'ё'},      {0xB9, U'№'},
+      {0xBF, U'ї'}, {0xC0, U'А'}, {0xDF, U'Я'}, {0xE0, U'а'},      {0xFF, U'я'},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Cp1251ToUnicode(row.byte), row.ch) << "byte " << int{row.byte};

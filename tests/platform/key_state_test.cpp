@@ -1,11 +1,11 @@
+#include "platform/toolkit/key_state.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
-
-#include "platform/toolkit/key_state.h"
 
 using zelt::tk::KeyboardTracker;
 using zelt::tk::NativeCodes;

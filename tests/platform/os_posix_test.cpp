@@ -38,9 +38,7 @@ class OsFolder : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  void Write(const fs::path& p, const std::string& bytes) const {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
+  void Write(const fs::path& p, const std::string& bytes) const { std::ofstream(p, std::ios::binary) << bytes; }
 
   fs::path savedCwd_;
   fs::path dir_;
@@ -109,8 +107,7 @@ TEST_F(OsFolder, ReplaceWritesTheNewContentAndKeepsPermissions) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(ReplaceFileAtomically(CpPath("Программа.ini"), "new", 3));
   EXPECT_EQ(ReadAll(target), "new");
-  EXPECT_EQ(fs::status(target).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
       << "no temporary file is left behind";
 }
@@ -129,9 +126,7 @@ TEST_F(OsFolder, ReplaceFailsWhileTheTargetIsLockedAndLeavesItUntouched) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(OsFolder, ReplaceFailsInAMissingFolder) {
-  EXPECT_FALSE(ReplaceFileAtomically(CpPath("no/such/t.ini"), "x", 1));
-}
+TEST_F(OsFolder, ReplaceFailsInAMissingFolder) { EXPECT_FALSE(ReplaceFileAtomically(CpPath("no/such/t.ini"), "x", 1)); }
 
 TEST_F(OsFolder, ReaderOfTheReplacedFileStillSeesTheOldBytes) {
   Write(dir_ / "t.ini", "old");
@@ -175,8 +170,7 @@ TEST_F(OsFolder, ListingDerivesAttributeWordsAndSkipsUnrepresentableNames) {
   for (const DirEntry& e : *entries) byName[e.name] = e.attributes;
 
   const std::map<std::string, std::uint32_t> expected = {
-      {"Plain.txt", 0x20},   {"readonly.txt", 0x21}, {"Папка"_cp, 0x10},
-      {"link-to-file", 0x20}, {"dangling", 0x40},
+      {"Plain.txt", 0x20}, {"readonly.txt", 0x21}, {"Папка"_cp, 0x10}, {"link-to-file", 0x20}, {"dangling", 0x40},
   };
   EXPECT_EQ(byName, expected);
 }

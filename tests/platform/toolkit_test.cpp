@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QToolTip>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -62,8 +62,8 @@ class CanvasTest : public QObject {
     QTest::newRow("over the top-left corner") << qint64{-5} << qint64{-5} << qint64{4} << qint64{4};
     QTest::newRow("over the bottom-right corner") << qint64{16} << qint64{15} << qint64{100} << qint64{100};
     QTest::newRow("whole int64 range") << kMin << kMin << kMax << kMax;
-    QTest::newRow("sums of int32 beyond the field") << qint64{2147483647} + 12 << qint64{0} << qint64{4294967294}
-                                                    << qint64{5};
+    QTest::newRow("sums of int32 beyond the field")
+        << qint64{2147483647} + 12 << qint64{0} << qint64{4294967294} << qint64{5};
     QTest::newRow("bar of a field edge") << qint64{0} << qint64{-2147483648LL} << qint64{kSide} << qint64{1};
     QTest::newRow("x2 before x1: nothing") << qint64{7} << qint64{3} << qint64{2} << qint64{9};
     QTest::newRow("x2 equal to x1: nothing") << qint64{7} << qint64{3} << qint64{7} << qint64{9};
@@ -98,13 +98,13 @@ class CanvasTest : public QObject {
     QTest::newRow("upwards") << qint64{4} << qint64{9} << qint64{4} << qint64{1} << QRect(4, 2, 1, 8);
     QTest::newRow("one step") << qint64{6} << qint64{6} << qint64{7} << qint64{6} << QRect(6, 6, 1, 1);
     QTest::newRow("start equals end: nothing") << qint64{6} << qint64{6} << qint64{6} << qint64{6} << QRect();
-    QTest::newRow("road edge from a negative top") << qint64{3} << qint64{-2147483648LL} << qint64{3}
-                                                   << qint64{kSide} << QRect(3, 0, 1, kSide);
+    QTest::newRow("road edge from a negative top")
+        << qint64{3} << qint64{-2147483648LL} << qint64{3} << qint64{kSide} << QRect(3, 0, 1, kSide);
     QTest::newRow("through the whole int64 range") << kMin << qint64{8} << kMax << qint64{8} << QRect(0, 8, kSide, 1);
     QTest::newRow("row below the field") << qint64{0} << qint64{kSide} << qint64{kSide} << qint64{kSide} << QRect();
     QTest::newRow("column left of the field") << qint64{-1} << qint64{0} << qint64{-1} << kMax << QRect();
-    QTest::newRow("far right, ending in the field") << kMax << qint64{3} << qint64{15} << qint64{3}
-                                                    << QRect(16, 3, 4, 1);
+    QTest::newRow("far right, ending in the field")
+        << kMax << qint64{3} << qint64{15} << qint64{3} << QRect(16, 3, 4, 1);
   }
   void axisLineCoversStartNotEnd() {
     QFETCH(qint64, x1);
@@ -139,12 +139,11 @@ class CanvasTest : public QObject {
     const qint64 far = qint64{1} << 62;
     QTest::newRow("diagonal from far outside") << -far << -far << far << far << diagonal;
     QTest::newRow("int64 extremes above the field") << kMin << qint64{-5} << kMax << qint64{-3} << QList<QPoint>{};
-    QTest::newRow("int64 extremes across the middle")
-        << kMin << qint64{0} << kMax << qint64{2} << [] {
-             QList<QPoint> row;
-             for (int x = 0; x < kSide; ++x) row << QPoint(x, 1);
-             return row;
-           }();
+    QTest::newRow("int64 extremes across the middle") << kMin << qint64{0} << kMax << qint64{2} << [] {
+      QList<QPoint> row;
+      for (int x = 0; x < kSide; ++x) row << QPoint(x, 1);
+      return row;
+    }();
   }
   void slantedLineStepsAlongItsMajorAxis() {
     QFETCH(qint64, x1);

@@ -1,3 +1,5 @@
+#include "settings/settings_dialog.h"
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,7 +15,6 @@
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/text_bridge.h"
 #include "settings/session.h"
-#include "settings/settings_dialog.h"
 
 using zelt::TForm3;
 
@@ -101,21 +102,17 @@ class SettingsDialogTest : public QObject {
     QTest::addColumn<Texts>("texts");
     QTest::addColumn<Values>("expected");
     const QString big = QStringLiteral("99999");
-    QTest::newRow("all edits empty give every lower limit")
-        << Texts{} << Values{400, 300, 0, 0, 100, 3, 80, 3};
+    QTest::newRow("all edits empty give every lower limit") << Texts{} << Values{400, 300, 0, 0, 100, 3, 80, 3};
     QTest::newRow("every edit over every upper limit")
         << Texts{big, big, big, big, big, big, big, big} << Values{1200, 1000, 930, 1130, 1146, 50, 946, 50};
     QTest::newRow("upper bounds follow the limited field and widths")
         << Texts{"400", "300", big, big, big, big, big, big} << Values{400, 300, 230, 330, 346, 50, 246, 50};
     QTest::newRow("blue road beyond the default field: 600 - 20 - 4")
-        << Texts{"600", "500", "100", "200", "590", "20", "450", "20"}
-        << Values{600, 500, 100, 200, 576, 20, 450, 20};
+        << Texts{"600", "500", "100", "200", "590", "20", "450", "20"} << Values{600, 500, 100, 200, 576, 20, 450, 20};
     QTest::newRow("blue bar below the red road: 450 - 16")
-        << Texts{"600", "500", "460", "200", "500", "20", "450", "20"}
-        << Values{600, 500, 434, 200, 500, 20, 450, 20};
+        << Texts{"600", "500", "460", "200", "500", "20", "450", "20"} << Values{600, 500, 434, 200, 500, 20, 450, 20};
     QTest::newRow("red bar right of the blue road: 500 - 16")
-        << Texts{"600", "500", "100", "485", "500", "20", "450", "20"}
-        << Values{600, 500, 100, 484, 500, 20, 450, 20};
+        << Texts{"600", "500", "100", "485", "500", "20", "450", "20"} << Values{600, 500, 100, 484, 500, 20, 450, 20};
     QTest::newRow("negative rows and columns give 0")
         << Texts{"600", "500", "-5", "-2147483648", "500", "20", "450", "20"}
         << Values{600, 500, 0, 0, 500, 20, 450, 20};
@@ -134,8 +131,7 @@ class SettingsDialogTest : public QObject {
                  "2147483647", "2147483647", "2147483647", "2147483647"}
         << Values{1200, 1000, 930, 1130, 1146, 50, 946, 50};
     QTest::newRow("loose texts read by their digits and minus")
-        << Texts{"7 0 0", "x-1", "абв", "1.5", "50-0", "20", "4-5-0", "2o"}
-        << Values{700, 300, 0, 15, 500, 20, 293, 3};
+        << Texts{"7 0 0", "x-1", "абв", "1.5", "50-0", "20", "4-5-0", "2o"} << Values{700, 300, 0, 15, 500, 20, 293, 3};
   }
   void ApplyLimitsValues() {
     QFETCH(Texts, texts);
@@ -171,20 +167,20 @@ class SettingsDialogTest : public QObject {
 
     rig.form->Button3->click();
 
-    const QByteArray settings = Cp1251(QStringLiteral(
-        "[Программа: Зельтавир]\r\n"
-        "\r\n"
-        "[Настройки пользователя программы]\r\n"
-        "dlinax=700\r\n"
-        "dlinay=400\r\n"
-        "p0=0|120\r\n"
-        "p1=284|0\r\n"
-        "polosa0=300|0|3\r\n"
-        "polosa1=0|250|15\r\n"));
+    const QByteArray settings =
+        Cp1251(QStringLiteral("[Программа: Зельтавир]\r\n"
+                              "\r\n"
+                              "[Настройки пользователя программы]\r\n"
+                              "dlinax=700\r\n"
+                              "dlinay=400\r\n"
+                              "p0=0|120\r\n"
+                              "p1=284|0\r\n"
+                              "polosa0=300|0|3\r\n"
+                              "polosa1=0|250|15\r\n"));
     QCOMPARE(ReadAll(rig.SettingsFile()), settings);
-    const QByteArray entry = Cp1251(QStringLiteral(
-        "   Параметры: dlinax = 700; dlinay = 400; p0 = (0; 120); p1 = (284; 0); "
-        "polosa0 = (300; 0; 3); polosa1 = (0; 250; 15)\r\n"));
+    const QByteArray entry =
+        Cp1251(QStringLiteral("   Параметры: dlinax = 700; dlinay = 400; p0 = (0; 120); p1 = (284; 0); "
+                              "polosa0 = (300; 0; 3); polosa1 = (0; 250; 15)\r\n"));
     QCOMPARE(ReadAll(rig.HistoryFile()), entry);
     QCOMPARE(rig.session.settings.polosa0.y, 30);
   }
@@ -248,11 +244,11 @@ class SettingsDialogTest : public QObject {
     rig.form->Button1->click();
 
     QVERIFY(!rig.form->isVisible());
-    const QByteArray entries = Cp1251(QStringLiteral(
-        "   Параметры: dlinax = 800; dlinay = 600; p0 = (0; 100); p1 = (200; 0); "
-        "polosa0 = (500; 0; 20); polosa1 = (0; 450; 20)\r\n"
-        "   Параметры: dlinax = 900; dlinay = 600; p0 = (0; 100); p1 = (200; 0); "
-        "polosa0 = (500; 0; 20); polosa1 = (0; 450; 20)\r\n"));
+    const QByteArray entries =
+        Cp1251(QStringLiteral("   Параметры: dlinax = 800; dlinay = 600; p0 = (0; 100); p1 = (200; 0); "
+                              "polosa0 = (500; 0; 20); polosa1 = (0; 450; 20)\r\n"
+                              "   Параметры: dlinax = 900; dlinay = 600; p0 = (0; 100); p1 = (200; 0); "
+                              "polosa0 = (500; 0; 20); polosa1 = (0; 450; 20)\r\n"));
     QCOMPARE(ReadAll(rig.HistoryFile()), entries);
     QCOMPARE(rig.session.settings.dlinax, 900);
   }
@@ -289,8 +285,7 @@ class SettingsDialogTest : public QObject {
     Rig rig;
     rig.session.settings = {-2147483647 - 1, 2147483647, {0, -1}, {-20, 0}, {5000, 0, -7}, {0, 0, 0}};
     rig.form->show();
-    QCOMPARE(rig.EditTexts(),
-             (QStringList{"-2147483648", "2147483647", "-1", "-20", "5000", "-7", "0", "0"}));
+    QCOMPARE(rig.EditTexts(), (QStringList{"-2147483648", "2147483647", "-1", "-20", "5000", "-7", "0", "0"}));
   }
 
   void EnterInAnEditIsOk() {
@@ -326,10 +321,9 @@ class SettingsDialogTest : public QObject {
     rig.form->show();
     QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
     QCOMPARE(QApplication::focusWidget(), rig.form->Button1);
-    const QList<QWidget*> expected = {rig.form->Button1, rig.form->Button2, rig.form->Button3,
-                                      rig.form->Edit1,   rig.form->Edit2,   rig.form->Edit3,
-                                      rig.form->Edit4,   rig.form->Edit5,   rig.form->Edit6,
-                                      rig.form->Edit7,   rig.form->Edit8,   rig.form->Button1};
+    const QList<QWidget*> expected = {rig.form->Button1, rig.form->Button2, rig.form->Button3, rig.form->Edit1,
+                                      rig.form->Edit2,   rig.form->Edit3,   rig.form->Edit4,   rig.form->Edit5,
+                                      rig.form->Edit6,   rig.form->Edit7,   rig.form->Edit8,   rig.form->Button1};
     QList<QWidget*> chain = {rig.form->Button1};
     for (QWidget* w = rig.form->Button1->nextInFocusChain(); chain.size() < expected.size();
          w = w->nextInFocusChain()) {
@@ -376,8 +370,12 @@ class SettingsDialogTest : public QObject {
           if (box.top() > line.bottom() || box.bottom() < line.top()) continue;
           const bool under = right - kSlack > box.left() && left + kSlack < box.right();
           QVERIFY2(!under, qPrintable(QStringLiteral("'%1' of \"%2\" (x %3..%4) lies under the edit at x %5..%6")
-                                          .arg(text[i]).arg(text).arg(left).arg(right)
-                                          .arg(box.left()).arg(box.right())));
+                                          .arg(text[i])
+                                          .arg(text)
+                                          .arg(left)
+                                          .arg(right)
+                                          .arg(box.left())
+                                          .arg(box.right())));
         }
       }
     }

@@ -19,10 +19,9 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-const std::string kTitle = "\xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0";  // Зельтавир
+const std::string kTitle = "\xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0";        // Зельтавир
 const std::string kIniName = "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0.ini";  // Программа.ini
-const std::string kTitleLine =
-    "[\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0: \xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0]";
+const std::string kTitleLine = "[\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0: \xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0]";
 const std::string kSectionLine =
     "[\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xF2\xE5\xEB\xFF "
     "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB]";  // [Настройки пользователя программы]
@@ -50,9 +49,7 @@ LineList NineLines(const LineList& keyLines) {
   return lines;
 }
 
-TEST(SettingsFile, PathIsBesideTheProgram) {
-  EXPECT_EQ(SettingsPathFor("D:\\Games"), "D:\\Games\\" + kIniName);
-}
+TEST(SettingsFile, PathIsBesideTheProgram) { EXPECT_EQ(SettingsPathFor("D:\\Games"), "D:\\Games\\" + kIniName); }
 
 TEST(SettingsFile, MissingFileIsWrittenAsNineDefaultLines) {
   TempFolder folder;
@@ -73,8 +70,7 @@ TEST(SettingsFile, MissingFileIsWrittenAsNineDefaultLines) {
 }
 
 TEST(SettingsFile, TitleIsTakenAsItStands) {
-  EXPECT_EQ(NormalisedSettingsLines({}, "100%s %d")[0],
-            "[\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0: 100%s %d]");
+  EXPECT_EQ(NormalisedSettingsLines({}, "100%s %d")[0], "[\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0: 100%s %d]");
 }
 
 struct SettingsCase {
@@ -119,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {600, 500, 0, 100, 200, 0, 500, 0, 20, 0, 450, 20}},
         SettingsCase{"KeyInsideAnotherValue",
                      "p0=1|2\r\npolosa0=5|6|7 p0=30|40\r\n",
-                     {"dlinax=600", "dlinay=500", "p0=30|40", "p1=200|0", "polosa0=5|6|7 p0=30|40",
-                      "polosa1=0|450|20"},
+                     {"dlinax=600", "dlinay=500", "p0=30|40", "p1=200|0", "polosa0=5|6|7 p0=30|40", "polosa1=0|450|20"},
                      {600, 500, 30, 40, 200, 0, 5, 6, 7030, 0, 450, 20}},
         SettingsCase{"MissingFieldsReadZero",
                      "p0=5\r\npolosa1=1|2\r\n",
@@ -154,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadGameSettings, ConversionErrorLeavesLaterFieldsAsTheyWere) {
-  const LineList list = NineLines(
-      {"dlinax=1", "dlinay=2", "p0=3|99999999999999999999", "p1=4|5", "polosa0=6|7|8", "polosa1=9|10|11"});
+  const LineList list =
+      NineLines({"dlinax=1", "dlinay=2", "p0=3|99999999999999999999", "p1=4|5", "polosa0=6|7|8", "polosa1=9|10|11"});
   GameSettings read = AllFields(-77);
   EXPECT_THROW(ReadGameSettings(list, read), ConversionError);
   EXPECT_EQ(FieldsOf(read), (Fields{1, 2, 3, -77, -77, -77, -77, -77, -77, -77, -77, -77}));

@@ -37,9 +37,7 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(native_, ignored);
 }
 
-std::string TempFolder::Path(std::string_view name) const {
-  return cp1251_ + "/" + std::string(name);
-}
+std::string TempFolder::Path(std::string_view name) const { return cp1251_ + "/" + std::string(name); }
 
 std::vector<std::string> TempFolder::Entries() const {
   std::vector<std::string> names;
@@ -50,9 +48,7 @@ std::vector<std::string> TempFolder::Entries() const {
   return names;
 }
 
-bool Exists(const std::string& cp1251Path) {
-  return std::filesystem::exists(Native(cp1251Path));
-}
+bool Exists(const std::string& cp1251Path) { return std::filesystem::exists(Native(cp1251Path)); }
 
 std::string ReadBytes(const std::string& cp1251Path) {
   std::ifstream in(Native(cp1251Path), std::ios::binary);
@@ -100,13 +96,9 @@ LockHolder::~LockHolder() {
   if (pid_ > 0) WaitForChild(pid_);
 }
 
-pid_t ForkChild() {
-  return fork();
-}
+pid_t ForkChild() { return fork(); }
 
-void ExitChild(int status) {
-  _exit(status);
-}
+void ExitChild(int status) { _exit(status); }
 
 int WaitForChild(pid_t pid) {
   int status = 0;

@@ -12,7 +12,6 @@
 
 #include "platform/os/cp1251.h"
 #include "platform/os/os.h"
-
 #include "tests/settings/test_support.h"
 
 namespace zelt {
@@ -51,20 +50,13 @@ TEST_P(SplitLinesTest, SplitsTextAndLoadsFileAlike) {
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, SplitLinesTest,
-    testing::Values(
-        SplitCase{"EmptyText", "", {}},
-        SplitCase{"LetterWithoutBreak", "a", {"a"}},
-        SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"LoneCr", "a\rb", {"a", "b"}},
-        SplitCase{"LoneLf", "a\nb", {"a", "b"}},
-        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-        SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}},
-        SplitCase{"FinalBreakAddsNoLine", "a\n", {"a"}},
-        SplitCase{"OnlyABreak", "\r\n", {""}},
-        SplitCase{"EmptyLinesKept", "\n\n\r\r\n", {"", "", "", ""}},
-        SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}},
-        SplitCase{"NulFirst", "\0a\r\n"s, {}},
-        SplitCase{"BytesKeptAsTheyAre", "\xC0\xFF\t \x98\r\n", {"\xC0\xFF\t \x98"}}),
+    testing::Values(SplitCase{"EmptyText", "", {}}, SplitCase{"LetterWithoutBreak", "a", {"a"}},
+                    SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, SplitCase{"LoneCr", "a\rb", {"a", "b"}},
+                    SplitCase{"LoneLf", "a\nb", {"a", "b"}}, SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                    SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}}, SplitCase{"FinalBreakAddsNoLine", "a\n", {"a"}},
+                    SplitCase{"OnlyABreak", "\r\n", {""}}, SplitCase{"EmptyLinesKept", "\n\n\r\r\n", {"", "", "", ""}},
+                    SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}}, SplitCase{"NulFirst", "\0a\r\n"s, {}},
+                    SplitCase{"BytesKeptAsTheyAre", "\xC0\xFF\t \x98\r\n", {"\xC0\xFF\t \x98"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct JoinCase {
@@ -75,17 +67,13 @@ struct JoinCase {
 
 class JoinLinesTest : public testing::TestWithParam<JoinCase> {};
 
-TEST_P(JoinLinesTest, EndsEveryLineWithCrLf) {
-  EXPECT_EQ(JoinLines(GetParam().lines), GetParam().text);
-}
+TEST_P(JoinLinesTest, EndsEveryLineWithCrLf) { EXPECT_EQ(JoinLines(GetParam().lines), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breaks, JoinLinesTest,
-    testing::Values(JoinCase{"EmptyList", {}, ""},
-                    JoinCase{"OneEmptyLine", {""}, "\r\n"},
-                    JoinCase{"LastLineToo", {"a", "b"}, "a\r\nb\r\n"},
-                    JoinCase{"EmptyLastLine", {"a", ""}, "a\r\n\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Breaks, JoinLinesTest,
+                         testing::Values(JoinCase{"EmptyList", {}, ""}, JoinCase{"OneEmptyLine", {""}, "\r\n"},
+                                         JoinCase{"LastLineToo", {"a", "b"}, "a\r\nb\r\n"},
+                                         JoinCase{"EmptyLastLine", {"a", ""}, "a\r\n\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Loading ---------------------------------------------------------------
 
@@ -262,22 +250,21 @@ TEST_P(AppendTextLineTest, AddsLineWithoutRewriting) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Appends, AppendTextLineTest,
-    testing::Values(
-        AppendCase{"MissingFile", std::nullopt, "line", "line\r\n"},
-        AppendCase{"EmptyFile", "", "line", "line\r\n"},
-        AppendCase{"NoFinalBreak", "a", "line", "a\r\nline\r\n"},
-        AppendCase{"AfterCrLf", "a\r\n", "line", "a\r\nline\r\n"},
-        AppendCase{"AfterLoneCr", "a\r", "line", "a\rline\r\n"},
-        AppendCase{"AfterLoneLf", "a\n", "line", "a\nline\r\n"},
-        AppendCase{"EmptyLine", "a\r\n", "", "a\r\n\r\n"},
-        AppendCase{"LfFirstAfterLoneCr", "a\r", "\nb", "a\r\n\nb\r\n"},
-        AppendCase{"LineCutAtNul", "a\r\n", "li\0ne"s, "a\r\nli\r\n"},
-        AppendCase{"LineOfNothingBeforeNul", "a", "\0x"s, "a"},
-        AppendCase{"FileBytesAfterNulKept", "a\0b\r\n"s, "line", "a\0b\r\nline\r\n"s, false},
-        AppendCase{"FileBytesKeptAsTheyAre", "\xC0\n\r", "\xFF", "\xC0\n\r\xFF\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Appends, AppendTextLineTest,
+                         testing::Values(AppendCase{"MissingFile", std::nullopt, "line", "line\r\n"},
+                                         AppendCase{"EmptyFile", "", "line", "line\r\n"},
+                                         AppendCase{"NoFinalBreak", "a", "line", "a\r\nline\r\n"},
+                                         AppendCase{"AfterCrLf", "a\r\n", "line", "a\r\nline\r\n"},
+                                         AppendCase{"AfterLoneCr", "a\r", "line", "a\rline\r\n"},
+                                         AppendCase{"AfterLoneLf", "a\n", "line", "a\nline\r\n"},
+                                         AppendCase{"EmptyLine", "a\r\n", "", "a\r\n\r\n"},
+                                         AppendCase{"LfFirstAfterLoneCr", "a\r", "\nb", "a\r\n\nb\r\n"},
+                                         AppendCase{"LineCutAtNul", "a\r\n", "li\0ne"s, "a\r\nli\r\n"},
+                                         AppendCase{"LineOfNothingBeforeNul", "a", "\0x"s, "a"},
+                                         AppendCase{"FileBytesAfterNulKept", "a\0b\r\n"s, "line", "a\0b\r\nline\r\n"s,
+                                                    false},
+                                         AppendCase{"FileBytesKeptAsTheyAre", "\xC0\n\r", "\xFF", "\xC0\n\r\xFF\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Keyed lines -----------------------------------------------------------
 
@@ -285,9 +272,9 @@ struct KeyCase {
   const char* name;
   LineList lines;
   std::string key;
-  std::int32_t index;      // FindKeyLine
-  std::string value;       // ReadKeyValue with the default "DEF"
-  LineList afterWrite;     // WriteKeyValue(key, "new")
+  std::int32_t index;   // FindKeyLine
+  std::string value;    // ReadKeyValue with the default "DEF"
+  LineList afterWrite;  // WriteKeyValue(key, "new")
 };
 
 class KeyedLinesTest : public testing::TestWithParam<KeyCase> {};
@@ -305,15 +292,18 @@ TEST_P(KeyedLinesTest, FindReadComposeWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyedLinesTest,
     testing::Values(
-        KeyCase{"LastLineWins", {"dlinax=1", "x", "dlinax=2", "y"}, "dlinax=", 2, "2",
+        KeyCase{"LastLineWins",
+                {"dlinax=1", "x", "dlinax=2", "y"},
+                "dlinax=",
+                2,
+                "2",
                 {"dlinax=1", "x", "dlinax=new", "y"}},
         KeyCase{"KeyInsideAnotherLine", {"p0=1", "p1=5 p0=7|8"}, "p0=", 1, "7|8", {"p0=1", "p0=new"}},
         KeyCase{"KeyTwiceInALine", {"p0=1p0=2"}, "p0=", 0, "1p0=2", {"p0=new"}},
         KeyCase{"EmptyValueIsNoDefault", {"dlinax="}, "dlinax=", 0, "", {"dlinax=new"}},
         KeyCase{"MissingKeyTakesDefault", {"a", "b"}, "dlinax=", -1, "DEF", {"a", "b", "dlinax=new"}},
         KeyCase{"LetterCaseMatters", {"DLINAX=5"}, "dlinax=", -1, "DEF", {"DLINAX=5", "dlinax=new"}},
-        KeyCase{"NothingTrimmed", {"dlinax = 5", "dlinax= 6 "}, "dlinax=", 1, " 6 ",
-                {"dlinax = 5", "dlinax=new"}},
+        KeyCase{"NothingTrimmed", {"dlinax = 5", "dlinax= 6 "}, "dlinax=", 1, " 6 ", {"dlinax = 5", "dlinax=new"}},
         KeyCase{"EmptyList", {}, "p1=", -1, "DEF", {"p1=new"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,3 +1,5 @@
+#include "util/author_window.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,6 @@
 
 #include "platform/os/clock.h"
 #include "platform/toolkit/key_state.h"
-#include "util/author_window.h"
 
 using zelt::AuthorWatcher;
 using zelt::kAuthorKeys;
@@ -111,8 +112,8 @@ class AuthorWindowTest : public QObject {
         << Script{{0, {StepKey(1)}}, {0, {StepKey(2)}}, {0, Chord()}} << Set(1);
     QTest::newRow("chord and first step in one tick") << Script{{0, {vk::kShift, arm, StepKey(1)}}} << Set(2);
     QTest::newRow("step out of turn is ignored") << Steps(2, 2) + Steps(1, 1) << Set(2);
-    QTest::newRow("step out of turn counts in its turn") << Steps(2, 2) + Script{{0, {StepKey(1)}}, {0, {StepKey(2)}}}
-                                                         << Set(3);
+    QTest::newRow("step out of turn counts in its turn")
+        << Steps(2, 2) + Script{{0, {StepKey(1)}}, {0, {StepKey(2)}}} << Set(3);
     QTest::newRow("consecutive steps down together all count")
         << Script{{0, Chord()}, {0, {StepKey(1), StepKey(2), StepKey(3), StepKey(4)}}} << Set(5);
     QTest::newRow("a gap in keys down together stops there")

@@ -1,4 +1,6 @@
 // The run-time input dialog, driven offscreen from timers inside its modal loop.
+#include "util/input_dialog.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +14,6 @@
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/text_bridge.h"
 #include "util/info_box.h"
-#include "util/input_dialog.h"
 
 using zelt::ActiveInputDialog;
 using zelt::ActiveInputEdits;
@@ -87,13 +88,13 @@ class InputDialogTest : public QObject {
     QTest::addColumn<int>("fields");
     QTest::addColumn<int>("extraButtons");
     const QStringList three{QStringLiteral("Имя:"), QStringLiteral("Город:"), QStringLiteral("Год:")};
-    QTest::newRow("three prompts, one mask") << three << QStringList{} << QStringList{QStringLiteral("ccc")}
-                                             << QStringList{} << QList<bool>{} << 3 << 0;
-    QTest::newRow("all lists empty: one field") << QStringList{} << QStringList{} << QStringList{} << QStringList{}
-                                                << QList<bool>{} << 1 << 0;
-    QTest::newRow("initial texts count too") << QStringList{QStringLiteral("А")}
-                                             << QStringList{QStringLiteral("1"), QStringLiteral("2")}
-                                             << QStringList{} << QStringList{} << QList<bool>{} << 2 << 0;
+    QTest::newRow("three prompts, one mask")
+        << three << QStringList{} << QStringList{QStringLiteral("ccc")} << QStringList{} << QList<bool>{} << 3 << 0;
+    QTest::newRow("all lists empty: one field")
+        << QStringList{} << QStringList{} << QStringList{} << QStringList{} << QList<bool>{} << 1 << 0;
+    QTest::newRow("initial texts count too")
+        << QStringList{QStringLiteral("А")} << QStringList{QStringLiteral("1"), QStringLiteral("2")} << QStringList{}
+        << QStringList{} << QList<bool>{} << 2 << 0;
     QTest::newRow("handlers beyond the fields make no buttons")
         << QStringList{QStringLiteral("Файл:")} << QStringList{} << QStringList{}
         << QStringList{QStringLiteral("Обзор"), QStringLiteral("Два"), QStringLiteral("Три")}
@@ -165,7 +166,8 @@ class InputDialogTest : public QObject {
     LineList results{"stale"};
     zelt::InputFieldsDialog("", Cp(prompts), Cp(initialTexts), Cp(masks), "", Cp(captions), handlerList, results);
     QVERIFY(results.empty());
-    QCOMPARE(clicks, int(std::count(handlers.begin(), handlers.begin() + std::min<qsizetype>(handlers.size(), fields), true)));
+    QCOMPARE(clicks,
+             int(std::count(handlers.begin(), handlers.begin() + std::min<qsizetype>(handlers.size(), fields), true)));
   }
 
   void shortSinglePromptGivesTheNarrowDialog() {

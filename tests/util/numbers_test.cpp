@@ -20,18 +20,15 @@ struct ParseRow {
 
 class ParseLooseIntTest : public ::testing::TestWithParam<ParseRow> {};
 
-TEST_P(ParseLooseIntTest, ReadsWhatTheFilterLeaves) {
-  EXPECT_EQ(ParseLooseInt(GetParam().text), GetParam().value);
-}
+TEST_P(ParseLooseIntTest, ReadsWhatTheFilterLeaves) { EXPECT_EQ(ParseLooseInt(GetParam().text), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseLooseIntTest,
-    ::testing::Values(ParseRow{"empty", "", 0}, ParseRow{"lone_minus", "-", 0},
-                      ParseRow{"letters_only", "abc", 0}, ParseRow{"minus_inside", "12-3", 123},
-                      ParseRow{"minus_zero", "-0", 0}, ParseRow{"blank_inside", "1 200", 1200},
-                      ParseRow{"double_minus", "--5", -5}, ParseRow{"minus_after_letter", "x-7", -7},
-                      ParseRow{"trailing_minus", "5-", 5}, ParseRow{"plus_sign", "+5", 5},
-                      ParseRow{"dot", "1.5", 15}, ParseRow{"comma", "3,7", 37},
+    ::testing::Values(ParseRow{"empty", "", 0}, ParseRow{"lone_minus", "-", 0}, ParseRow{"letters_only", "abc", 0},
+                      ParseRow{"minus_inside", "12-3", 123}, ParseRow{"minus_zero", "-0", 0},
+                      ParseRow{"blank_inside", "1 200", 1200}, ParseRow{"double_minus", "--5", -5},
+                      ParseRow{"minus_after_letter", "x-7", -7}, ParseRow{"trailing_minus", "5-", 5},
+                      ParseRow{"plus_sign", "+5", 5}, ParseRow{"dot", "1.5", 15}, ParseRow{"comma", "3,7", 37},
                       ParseRow{"trailing_letters", "-12abc", -12}, ParseRow{"leading_zeros", "007", 7},
                       ParseRow{"many_leading_zeros", "-0000000000000000000000001", -1},
                       ParseRow{"largest", "9223372036854775807", kMax64},
@@ -46,12 +43,9 @@ TEST(ParseLooseInt, ConversionErrorQuotesTheFilteredText) {
     const char* message;
   };
   const Row rows[] = {
-      {"just_past_largest", "9223372036854775808",
-       "'9223372036854775808' is not a valid integer value"},
-      {"just_past_smallest", "-9223372036854775809",
-       "'-9223372036854775809' is not a valid integer value"},
-      {"filtered_before_quoting", "x 99999999999999999999 y",
-       "'99999999999999999999' is not a valid integer value"},
+      {"just_past_largest", "9223372036854775808", "'9223372036854775808' is not a valid integer value"},
+      {"just_past_smallest", "-9223372036854775809", "'-9223372036854775809' is not a valid integer value"},
+      {"filtered_before_quoting", "x 99999999999999999999 y", "'99999999999999999999' is not a valid integer value"},
       {"twenty_digits", "18446744073709551616", "'18446744073709551616' is not a valid integer value"},
   };
   for (const Row& row : rows) {
@@ -71,9 +65,8 @@ TEST(ParseLooseInt32, KeepsTheLowThirtyTwoBitsAsSigned) {
     std::int32_t value;
   };
   const Row rows[] = {
-      {"2147483647", kMax32},      {"-2147483648", kMin32}, {"2147483648", kMin32},
-      {"4294967295", -1},          {"4294967296", 0},       {"-2147483649", kMax32},
-      {"9223372036854775807", -1}, {"-9223372036854775808", 0},
+      {"2147483647", kMax32}, {"-2147483648", kMin32}, {"2147483648", kMin32},      {"4294967295", -1},
+      {"4294967296", 0},      {"-2147483649", kMax32}, {"9223372036854775807", -1}, {"-9223372036854775808", 0},
   };
   for (const Row& row : rows) EXPECT_EQ(ParseLooseInt32(row.text), row.value) << row.text;
 }

@@ -20,11 +20,16 @@ TEST(SplitPath, SplitsAtTheLastSeparatorAndTheLastDotAfterIt) {
     PathParts parts;
   };
   const Row rows[] = {
-      {"C:\\a\\b.c.txt", {"C:\\a", "b.c", "txt"}}, {"name", {"", "name", ""}},
-      {"dir\\", {"dir", "", ""}},                 {".ini", {"", "", "ini"}},
-      {"C:\\file", {"C:", "file", ""}},           {"a.b\\c", {"a.b", "c", ""}},
-      {"x/y\\z.tar.gz", {"x/y", "z.tar", "gz"}},  {"\\x", {"", "x", ""}},
-      {"arch.", {"", "arch", ""}},                {"", {"", "", ""}},
+      {"C:\\a\\b.c.txt", {"C:\\a", "b.c", "txt"}},
+      {"name", {"", "name", ""}},
+      {"dir\\", {"dir", "", ""}},
+      {".ini", {"", "", "ini"}},
+      {"C:\\file", {"C:", "file", ""}},
+      {"a.b\\c", {"a.b", "c", ""}},
+      {"x/y\\z.tar.gz", {"x/y", "z.tar", "gz"}},
+      {"\\x", {"", "x", ""}},
+      {"arch.", {"", "arch", ""}},
+      {"", {"", "", ""}},
   };
   for (const Row& row : rows) {
     const PathParts got = SplitPath(row.path);
@@ -41,9 +46,12 @@ TEST(FileNameOf, JoinsNameAndExtensionAndDropsTrailingDots) {
     const char* withoutExtension;
   };
   const Row rows[] = {
-      {"C:\\a\\b.c.txt", "b.c.txt", "b.c"}, {"C:\\a\\name", "name", "name"},
-      {"x..", "x", "x"},                   {".ini", ".ini", ""},
-      {"dir\\", "", ""},                   {"/home/u/game", "game", "game"},
+      {"C:\\a\\b.c.txt", "b.c.txt", "b.c"},
+      {"C:\\a\\name", "name", "name"},
+      {"x..", "x", "x"},
+      {".ini", ".ini", ""},
+      {"dir\\", "", ""},
+      {"/home/u/game", "game", "game"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FileNameOf(row.path), row.withExtension) << row.path;
@@ -58,8 +66,10 @@ TEST(FolderOf, GivesTheWholeFolderOrItsLastName) {
     const char* last;
   };
   const Row rows[] = {
-      {"C:\\a\\b.c.txt", "C:\\a", "a"},   {"C:\\x.y\\f.txt", "C:\\x.y", "x.y"},
-      {"file.txt", "", ""},               {"C:\\f", "C:", "C:"},
+      {"C:\\a\\b.c.txt", "C:\\a", "a"},
+      {"C:\\x.y\\f.txt", "C:\\x.y", "x.y"},
+      {"file.txt", "", ""},
+      {"C:\\f", "C:", "C:"},
       {"/home/u/game", "/home/u", "u"},
   };
   for (const Row& row : rows) {
@@ -105,9 +115,7 @@ class FileExistsNoCaseTest : public ::testing::Test {
   }
   void Touch(const std::string& utf8Name) { std::ofstream(dir_ / utf8Name) << "x"; }
   // The code page 1251 path a caller would pass, with the Windows separator.
-  std::string Asked(const std::string& cp1251Name) const {
-    return os::Utf8ToCp1251(dir_.string()) + "\\" + cp1251Name;
-  }
+  std::string Asked(const std::string& cp1251Name) const { return os::Utf8ToCp1251(dir_.string()) + "\\" + cp1251Name; }
 
   fs::path savedCwd_;
   fs::path dir_;

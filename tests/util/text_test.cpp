@@ -47,14 +47,17 @@ TEST(ExtractField, CountsFieldsBetweenSeparators) {
     const char* result;
   };
   const Row rows[] = {
-      {"first", "10|20|30", 1, "10"},        {"middle", "10|20|30", 2, "20"},
+      {"first", "10|20|30", 1, "10"},
+      {"middle", "10|20|30", 2, "20"},
       {"after_last_separator", "10|20|30", 3, "30"},
-      {"past_the_end", "10|20|30", 4, ""},   {"far_past_the_end", "10|20|30", 255, ""},
+      {"past_the_end", "10|20|30", 4, ""},
+      {"far_past_the_end", "10|20|30", 255, ""},
       {"empty_between_adjacent", "10||30", 2, ""},
       {"zero_taken_as_one", "10|20", 0, "10"},
       {"no_separator_second_field", "abc", 2, ""},
       {"no_separator_first_field", "abc", 1, "abc"},
-      {"leading_separator", "|x", 1, ""},    {"trailing_separator", "x|", 2, ""},
+      {"leading_separator", "|x", 1, ""},
+      {"trailing_separator", "x|", 2, ""},
       {"empty_text", "", 1, ""},
   };
   for (const Row& row : rows) {
@@ -72,8 +75,7 @@ TEST(TrimSpaces, RemovesOnlyOuterBlanks) {
 
 TEST(LowerCaseCp1251, LowersLatinAndAToYaOnly) {
   EXPECT_EQ(LowerCaseCp1251("ЁЖИК Abc"_cp), "Ёжик abc"_cp);
-  EXPECT_EQ(LowerCaseCp1251("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp),
-            "абвгдежзийклмнопрстуфхцчшщъыьэюя"_cp);
+  EXPECT_EQ(LowerCaseCp1251("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp), "абвгдежзийклмнопрстуфхцчшщъыьэюя"_cp);
   EXPECT_EQ(LowerCaseCp1251("ЎҐЄЇІ@[`{"_cp), "ЎҐЄЇІ@[`{"_cp);
 }
 
@@ -110,9 +112,12 @@ TEST(AllFlagsSet, ClampsTheRangeToTheList) {
     bool result;
   };
   const Row rows[] = {
-      {"whole_list_with_a_gap", 0, 3, false},  {"after_the_gap", 2, 3, true},
-      {"one_unset_flag", 1, 1, false},         {"first_after_last", 3, 2, true},
-      {"negative_first_raised", -5, 0, true},  {"last_beyond_list_lowered", 2, 1000, true},
+      {"whole_list_with_a_gap", 0, 3, false},
+      {"after_the_gap", 2, 3, true},
+      {"one_unset_flag", 1, 1, false},
+      {"first_after_last", 3, 2, true},
+      {"negative_first_raised", -5, 0, true},
+      {"last_beyond_list_lowered", 2, 1000, true},
       {"extreme_bounds", INT32_MIN, INT32_MAX, false},
   };
   for (const Row& row : rows) {
