@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Зельтавир developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU use of the running program under Xvfb, in percent of one core over 10 s:
 # on the idle screen and during a game. Run by hand, best on a Release build:
 #   bench/cpu_usage.sh build/release/app/zeltavir

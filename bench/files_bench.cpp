@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text file store on files far beyond what the game writes: one history
 // entry added to a 100 MB log, and a 1 MB file read into lines.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One playing tick of the game window: both bars grown and drawn whole, the
 // four road lines over them; with and without the field's repaint.
 // Offscreen, so it runs without a display.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Зельтавир developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zelt_gtest(<name> SOURCES ... LIBS ...): a GoogleTest executable (no Qt).
 # zelt_qtest(<name> SOURCES ... LIBS ...): a Qt Test executable, run offscreen.
 find_package(GTest REQUIRED)

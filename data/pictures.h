@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our pictures, painted in code at the device pixel ratio they are shown at,
 // so they stay crisp on any screen.

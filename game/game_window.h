@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form2: the game window. Its 50 ms timer drives everything the player sees;
 // presses on the field stop the bars; each verdict goes to the history log

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history log: one line per event, formats byte-exact in code page 1251.
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole text files as line lists, and keyed lines ("key=value") within them.
 // Another copy of the program may use the same files: every open is tried up

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A modal dialog built at run time to ask for one or more texts: a prompt
 // label above an edit per field, optional buttons beside the edits, OK and

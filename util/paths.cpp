@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/paths.h"
 
 #include "platform/os/os.h"

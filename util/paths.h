@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths are code page 1251 texts; '\' and '/' both separate folders.
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 1251 <-> Unicode. The program's texts and files are code page 1251
 // bytes; the file system names and our source literals are UTF-8.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operating-system services the core relies on. All paths are code page
 // 1251 texts with '\' or '/' separators; NativePath is the one place they

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playing field: a drawing surface that keeps what is drawn on it until it
 // is repainted; a repaint wipes it to white. Coordinates are field pixels as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own view of the keyboard, by the virtual-key codes of the
 // original platform: only keys pressed while one of our windows has the focus

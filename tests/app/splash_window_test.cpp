@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash and the fade, driven tick by tick; the game window in between
 // is closed from inside its modal showing.
 #include "app/splash_window.h"

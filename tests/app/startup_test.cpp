@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The utility library's start-up, on the program's own application object.
 #include "app/startup.h"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Зельтавир developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hidden author window with real X keys under a Russian layout: the chord
 # and the fourteen steps typed while a game runs open it (letters go by their
 # place on the keyboard, digits from the main row or the keypad), the game

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Зельтавир developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program under a private X server: splash, the name question, a
 # game stopped with both mouse buttons, Alt+F4 and the fade, exit code 0, and
 # the two files it leaves beside itself.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Зельтавир developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers for the end-to-end tests: a private X server, a fresh copy of
 # the program in a temporary folder, its windows found by process id, real
 # keys and mouse through xdotool, screenshots, and cleanup on exit.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Зельтавир developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # F5 and F1 with real keys and mouse: new parameters typed into the settings
 # dialog and taken with Enter (its default button "OK") reach the settings
 # file, the history log and the game window's size at once; the help window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window driven tick by tick: its timer is only ever served when a
 // test calls Timer1Timer itself (no event loop runs between the calls).
 #include "game/game_window.h"

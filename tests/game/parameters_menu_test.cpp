@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Параметры..." (F5) with the real settings dialog: the game window shows it
 // modally, the dialog is driven from inside the nested loop, and the window
 // lays itself out for what was applied.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit layer, offscreen: the keeping canvas, the code page bridge, the
 // error box for exceptions from handlers, modal showing.
 #include <QDialog>

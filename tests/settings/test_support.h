@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scratch folders, raw file bytes and a lock held by another process, for the
 // tests of the file store and the files built on it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Зельтавир developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time input dialog, driven offscreen from timers inside its modal loop.
 #include "util/input_dialog.h"
 
