@@ -5,6 +5,7 @@
 #include "app/splash_window.h"
 #include "game/game_window.h"
 #include "game/help_window.h"
+#include "platform/os/os.h"
 #include "platform/os/random.h"
 #include "platform/toolkit/application.h"
 #include "settings/session.h"
@@ -40,7 +41,8 @@ int RunProgram(int& argc, char** argv) {
   session.clock = &clock;
 
   TForm1 form1;
-  TForm2 form2(session, ExeDir());
+  // Beside the program when it may write there, else in the player's data folder.
+  TForm2 form2(session, os::ChooseDataFolder(ExeDir()));
   form1.SetGameWindow(&form2);
   form1.Timer1()->start();
   // Parented to the game window so they stand over it; released before it.

@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "platform/os/cp1251.h"
 #include "settings/history.h"
 #include "settings/text_file.h"
 
@@ -42,7 +41,7 @@ class ScratchFolder {
         out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - written)));
       }
     }
-    return zelt::os::Utf8ToCp1251(native.string());
+    return native.string();
   }
 
  private:

@@ -39,7 +39,7 @@ struct Game {
     file.open(QIODevice::WriteOnly);
     file.write("dlinax=" + QByteArray::number(width) + "\r\ndlinay=" + QByteArray::number(height) + "\r\n");
     file.close();
-    form = std::make_unique<TForm2>(session, tk::ToCp1251(dir.path()));
+    form = std::make_unique<TForm2>(session, QFile::encodeName(dir.path()).toStdString());
     form->SetNameAsker([] { return "Bench"_cp; });
     form->Timer1()->stop();
     form->show();

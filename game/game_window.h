@@ -32,8 +32,8 @@ class TForm2 : public QMainWindow {
   // pixel ratio 1) and the window within what X and Qt take.
   static constexpr std::int32_t kMaxFieldSide = 4096;
 
-  // `folder` (code page 1251) holds the settings file and the history log:
-  // ExeDir() in the program, a temporary folder in tests. Runs FormCreate; an
+  // `folder` (a native path) holds the settings file and the history log: the
+  // data folder in the program, a temporary folder in tests. Runs FormCreate; an
   // error there is shown in the standard error box and the window keeps the
   // size it was designed with.
   TForm2(Session& session, const std::string& folder, QWidget* parent = nullptr);

@@ -10,7 +10,7 @@
 
 namespace zelt {
 
-std::string HistoryPathFor(const std::string& exeDir) { return exeDir + "\\История.txt"_cp; }
+std::string HistoryPathFor(const std::string& folder) { return folder + os::kPathSeparator + "История.txt"; }
 
 void PrepareHistoryLog(const std::string& path) {
   // A file the search misses is there after all: creating never truncates.

@@ -9,7 +9,8 @@
 
 namespace zelt {
 
-std::string HistoryPathFor(const std::string& exeDir);  // exeDir + "\История.txt"
+// The history log in the program's data folder (native path).
+std::string HistoryPathFor(const std::string& folder);
 // Creates the log empty when the case-blind search does not find it; never
 // truncates a file that is there.
 void PrepareHistoryLog(const std::string& path);

@@ -17,7 +17,7 @@ std::string ValueOf(const LineList& list, const SettingsKey& k) {
 
 }  // namespace
 
-std::string SettingsPathFor(const std::string& exeDir) { return exeDir + "\\Программа.ini"_cp; }
+std::string SettingsPathFor(const std::string& folder) { return folder + os::kPathSeparator + "Программа.ini"; }
 
 LineList NormalisedSettingsLines(const LineList& loaded, const std::string& title) {
   LineList lines{
@@ -33,7 +33,7 @@ LineList NormalisedSettingsLines(const LineList& loaded, const std::string& titl
 
 bool NormaliseSettingsFile(LineList& list, const std::string& path, const std::string& title) {
   LineList loaded;
-  if (!LoadTextFile(loaded, path) && (os::PathExists(path) || FindFileNoCase(path))) {
+  if (!LoadTextFile(loaded, path, kSettingsReadLimit) && (os::PathExists(path) || FindFileNoCase(path))) {
     // Writing the defaults now would destroy settings we merely failed to read.
     list = NormalisedSettingsLines({}, title);
     return false;

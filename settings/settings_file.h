@@ -10,7 +10,13 @@
 
 namespace zelt {
 
-std::string SettingsPathFor(const std::string& exeDir);  // exeDir + "\Программа.ini"
+// The settings file in the program's data folder (native path).
+std::string SettingsPathFor(const std::string& folder);
+
+// Nine short lines are all the file is meant to hold: what lies past the first
+// mebibyte is treated as absent, so a huge file neither delays the start nor
+// fills the memory.
+inline constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
 
 struct SettingsKey {
   std::string_view key, defaultValue;

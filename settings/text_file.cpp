@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/text_file.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -15,14 +17,24 @@ namespace {
 constexpr std::string_view kLineBreak = "\r\n";
 
 // Another copy of the program may hold the file for a moment: try again after
-// a short random pause, so that two waiting copies do not keep colliding.
+// a short random pause, so that two waiting copies do not keep colliding. A
+// failure that no retry can cure (no permission, no such folder, full disk)
+// ends the attempts at once instead of freezing the window for seconds.
 template <typename Attempt>
-auto Retry(Attempt attempt) {
+auto Retry(Attempt attempt, os::IoError& error) {
   for (int i = 1;; ++i) {
-    auto result = attempt();
-    if (result || i == kOpenAttempts) return result;
+    error = {};
+    auto result = attempt(error);
+    if (result || !error.busy || i == kOpenAttempts) return result;
     os::SleepMs(os::ProcessRandom().Below(10));
   }
+}
+
+// The player sees nothing of it; whoever runs the program from a terminal or
+// reads its journal learns why a file was not written.
+void ReportFailure(const char* what, const std::string& path, const std::string& reason) {
+  const std::string line = "zeltavir: " + std::string(what) + " \"" + path + "\": " + reason + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -56,21 +68,23 @@ LineList SplitLines(const std::string& text) {
   return lines;
 }
 
-bool LoadTextFile(LineList& list, const std::string& path) {
+bool LoadTextFile(LineList& list, const std::string& path, std::size_t maxBytes) {
   const std::optional<std::string> found = FindFileNoCase(path);
   if (!found) {
     list.clear();
     return false;
   }
-  const auto file = Retry([&] { return os::LockedFile::OpenRead(*found); });
+  os::IoError error;
+  const auto file = Retry([&](os::IoError& e) { return os::LockedFile::OpenRead(*found, e); }, error);
   if (!file) return false;
 
   // A NUL cuts the rest of its own chunk only; the next chunk counts again.
   std::string text;
   const auto buffer = std::make_unique<char[]>(kChunkSize);
-  for (;;) {
-    const long got = file->Read(buffer.get(), kChunkSize);
+  for (std::size_t left = maxBytes; left > 0;) {
+    const long got = file->Read(buffer.get(), std::min(kChunkSize, left));
     if (got <= 0) break;  // a failed read keeps what came before it
+    left -= static_cast<std::size_t>(got);
     text += UpToNul(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
   }
   list = SplitLines(text);
@@ -81,13 +95,20 @@ bool SaveTextFile(const LineList& list, const std::string& path) {
   const std::string text = JoinLines(list);
   const std::string_view written = UpToNul(text);
   const std::string target = FindFileNoCase(path).value_or(path);
-  return Retry([&] { return os::ReplaceFileAtomically(target, written.data(), written.size()); });
+  os::IoError error;
+  if (Retry([&](os::IoError& e) { return os::ReplaceFileAtomically(target, written, e); }, error)) return true;
+  ReportFailure("cannot save", target, error.reason);
+  return false;
 }
 
 bool AppendTextLine(const std::string& path, const std::string& line) {
   const std::string target = FindFileNoCase(path).value_or(path);
-  const auto file = Retry([&] { return os::LockedFile::OpenWrite(target); });
-  if (!file) return false;
+  os::IoError error;
+  const auto file = Retry([&](os::IoError& e) { return os::LockedFile::OpenAppend(target, e); }, error);
+  if (!file) {
+    ReportFailure("cannot add a line to", target, error.reason);
+    return false;
+  }
 
   // Read back, the file must give the lines a load, add and save would leave.
   // A line cut to nothing at a NUL adds no line then, so nothing is written.
@@ -97,10 +118,12 @@ bool AppendTextLine(const std::string& path, const std::string& line) {
   std::string bytes;
   bytes.reserve(cut.size() + 2 * kLineBreak.size());
   const std::int64_t size = file->Size();
-  if (size < 0) return false;
+  const std::optional<unsigned char> last = size > 0 ? file->LastByte() : std::nullopt;
+  if (size < 0 || (size > 0 && !last)) {
+    ReportFailure("cannot add a line to", target, "its end could not be read");
+    return false;
+  }
   if (size > 0) {
-    const auto last = file->LastByte();
-    if (!last) return false;
     if (*last != '\r' && *last != '\n') {
       bytes += kLineBreak;
     } else if (*last == '\r' && cut.starts_with('\n')) {
@@ -109,7 +132,9 @@ bool AppendTextLine(const std::string& path, const std::string& line) {
   }
   bytes += cut;
   bytes += kLineBreak;
-  return file->Append(bytes.data(), bytes.size());
+  if (file->Append(bytes, error)) return true;
+  ReportFailure("cannot add a line to", target, error.reason);
+  return false;
 }
 
 std::string LineAt(const LineList& list, std::int32_t index) {

@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole text files as line lists, and keyed lines ("key=value") within them.
-// Another copy of the program may use the same files: every open is tried up
-// to kOpenAttempts times, with a random pause of 0 to 9 ms after each failure.
+// Paths are native. Another copy of the program may use the same files: an
+// open that finds the file held is tried up to kOpenAttempts times, with a
+// random pause of 0 to 9 ms after each; any other failure ends at once. A
+// failed save or append is told on standard error, in one line.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,8 +25,9 @@ LineList SplitLines(const std::string& text);
 
 // False with `list` emptied when the file is missing; false with `list`
 // unchanged when it could not be opened. Reads in chunks of kChunkSize: a NUL
-// drops the rest of its chunk only.
-bool LoadTextFile(LineList& list, const std::string& path);
+// drops the rest of its chunk only. Bytes past `maxBytes` count as absent.
+bool LoadTextFile(LineList& list, const std::string& path,
+                  std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 // Replaces the file atomically with the joined lines up to their first NUL;
 // false (file untouched) when it could not be written whole.
 bool SaveTextFile(const LineList& list, const std::string& path);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/paths.h"
 
+#include "platform/os/cp1251.h"
 #include "platform/os/os.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -10,6 +11,22 @@ namespace zelt {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Where the native path's last separator stands; npos for a bare name. On
+// Linux a backslash is part of a name, so a folder "a\b" stays whole.
+std::size_t NativeNameStart(const std::string& path) {
+  for (std::size_t i = path.size(); i-- > 0;) {
+    if (os::IsPathSeparator(path[i])) return i;
+  }
+  return std::string::npos;
+}
+
+// A name as a code page 1251 text folded for comparing.
+std::optional<std::string> FoldedName(const std::string& nativeName) {
+  std::optional<std::string> text = os::Utf8ToCp1251Exact(nativeName);
+  if (text) *text = LowerCaseCp1251(*text);
+  return text;
+}
 
 }  // namespace
 
@@ -51,10 +68,20 @@ std::string FolderOf(const std::string& path, bool wholeFolder) {
 
 std::string ExePath(bool withFolder) {
   const std::string path = os::ExecutablePath();
-  return withFolder ? path : FileNameOf(path);
+  if (withFolder) return path;
+  const std::size_t slash = NativeNameStart(path);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ExeDir(bool wholeFolder) { return FolderOf(os::ExecutablePath(), wholeFolder); }
+std::string ExeDir(bool wholeFolder) {
+  const std::string path = os::ExecutablePath();
+  const std::size_t slash = NativeNameStart(path);
+  if (slash == std::string::npos) return {};
+  const std::string folder = path.substr(0, slash);
+  if (wholeFolder) return folder;
+  const std::size_t parent = NativeNameStart(folder);
+  return parent == std::string::npos ? folder : folder.substr(parent + 1);
+}
 
 const std::vector<std::int32_t>& AcceptedFileAttributes() {
   static const std::vector<std::int32_t> accepted = {
@@ -74,11 +101,13 @@ const std::vector<std::int32_t>& AcceptedFileAttributes() {
 bool FileExistsNoCase(const std::string& path) { return FindFileNoCase(path).has_value(); }
 
 std::optional<std::string> FindFileNoCase(const std::string& path) {
-  // A bare name has no folder to go to: it is looked for where we stand.
-  const bool bare = path.find_first_of("\\/") == std::string::npos;
-  if (!bare && !os::ChangeDirectory(FolderOf(path) + "\\")) return std::nullopt;
-  const std::string asked = FileNameOf(path);
-  const std::string wanted = LowerCaseCp1251(asked);
+  // A bare name has no folder to go to: it is looked for where we stand. The
+  // separator stays on the folder, so "C:\" names a root, not a drive's cwd.
+  const std::size_t slash = NativeNameStart(path);
+  if (slash != std::string::npos && !os::ChangeDirectory(path.substr(0, slash + 1))) return std::nullopt;
+  const std::string asked = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::optional<std::string> wanted = FoldedName(asked);
+  if (!wanted || asked.empty()) return std::nullopt;
 
   // The file system search is case-sensitive, so the folder is listed whole.
   const std::optional<std::vector<os::DirEntry>> entries = os::ListCurrentDirectory();
@@ -86,7 +115,7 @@ std::optional<std::string> FindFileNoCase(const std::string& path) {
   const os::DirEntry* found = nullptr;
   for (const os::DirEntry& entry : *entries) {
     if (!IsOneOfInts(static_cast<std::int32_t>(entry.attributes), AcceptedFileAttributes()) ||
-        LowerCaseCp1251(entry.name) != wanted) {
+        FoldedName(entry.name) != wanted) {
       continue;
     }
     // Where several spellings stand side by side, the asked one is meant.
@@ -94,9 +123,7 @@ std::optional<std::string> FindFileNoCase(const std::string& path) {
     if (found == nullptr) found = &entry;
   }
   if (found == nullptr) return std::nullopt;
-  if (bare) return found->name;
-  const std::string folder = SplitPath(path).folder;
-  return folder + path[folder.size()] + found->name;  // the asked separator kept
+  return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + found->name;
 }
 
 }  // namespace zelt

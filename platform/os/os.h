@@ -1,55 +1,64 @@
 // SPDX-FileCopyrightText: 2026 Зельтавир developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The operating-system services the core relies on. All paths are code page
-// 1251 texts with '\' or '/' separators; NativePath is the one place they
-// become file-system names. POSIX implementation in os_posix.cpp.
+// The operating-system services the core relies on. Paths are native: the
+// file system's own bytes (UTF-8 on Linux), never code page 1251 texts, so a
+// folder of any name works. POSIX implementation in os_posix.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelt::os {
 
-// Code page 1251 path -> the file system's UTF-8 name, '\' turned into '/'.
-std::string NativePath(const std::string& cp1251Path);
+// What the program puts between a folder and a name.
+inline constexpr char kPathSeparator = '/';
+// Whether the system reads `c` as a separator inside a native path.
+bool IsPathSeparator(char c);
 
-// An open file holding an advisory lock (shared for reading, exclusive for
-// writing) for as long as it lives.
+// Why one attempt at a file failed. `busy`: another process holds the file,
+// so a later attempt may succeed; any other failure no retry can cure.
+struct IoError {
+  bool busy = false;
+  std::string reason;  // the system's own words
+};
+
+// An open regular file holding an advisory lock (shared for reading,
+// exclusive for appending) for as long as it lives.
 class LockedFile {
  public:
   ~LockedFile();
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
 
-  // One attempt each; nullptr when the file is missing, cannot be opened or
-  // the lock is held elsewhere in a conflicting mode.
-  static std::unique_ptr<LockedFile> OpenRead(const std::string& path);
-  // Opens (creating when missing, never truncating) with an exclusive lock.
-  static std::unique_ptr<LockedFile> OpenWrite(const std::string& path);
+  // One attempt each; nullptr and `error` filled on failure. A missing file is
+  // a failure for reading; appending creates it, never truncating.
+  static std::unique_ptr<LockedFile> OpenRead(const std::string& path, IoError& error);
+  static std::unique_ptr<LockedFile> OpenAppend(const std::string& path, IoError& error);
 
   // Bytes read, 0 at the end, -1 on failure.
   long Read(char* buffer, std::size_t size);
-  // Whole buffer written at the end of the file, or false with the file as it was.
-  bool Append(const char* data, std::size_t size);
+  // The whole buffer written at the end, or false with the file as it was.
+  bool Append(std::string_view data, IoError& error);
   // Size in bytes, -1 on failure.
   std::int64_t Size();
   // The last byte of the file, or nullopt for an empty file or a failure.
   std::optional<unsigned char> LastByte();
-  bool Sync();
 
  private:
   explicit LockedFile(int fd) : fd_(fd) {}
   int fd_;
 };
 
-// Writes the bytes to a fresh temporary file beside `path`, flushes it to
-// disk and renames it over `path` while holding the exclusive lock on the
-// current `path`. One attempt; false (and `path` untouched) on any failure,
-// including a lock held elsewhere.
-bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_t size);
+// Replaces the file `path` names with `data` in one step: readers see the old
+// bytes or the new ones, never a mix, and a save killed at any moment leaves
+// the old file or the new one. A symbolic link stays and its target is
+// replaced. A first save creates the file whole, never empty. Temporary files
+// that a killed save left for this file are removed. One attempt.
+bool ReplaceFileAtomically(const std::string& path, std::string_view data, IoError& error);
 
 // Whether anything (file, folder, device...) stands at exactly this path.
 bool PathExists(const std::string& path);
@@ -58,17 +67,23 @@ bool PathExists(const std::string& path);
 bool CreateEmptyIfMissing(const std::string& path);
 
 struct DirEntry {
-  std::string name;          // code page 1251; entries whose names the code page cannot hold are left out
+  std::string name;          // native
   std::uint32_t attributes;  // folder 0x10, plain file 0x20 (+0x1 read-only), anything else 0x40
 };
 // Entries of the current directory, without "." and "..". nullopt on failure.
 std::optional<std::vector<DirEntry>> ListCurrentDirectory();
 
-bool ChangeDirectory(const std::string& cp1251Path);
-std::string CurrentDirectory();  // code page 1251
+bool ChangeDirectory(const std::string& path);
+std::string CurrentDirectory();
 
-// Full path of the running executable, code page 1251; empty when unknown.
+// Full path of the running executable; empty when unknown.
 std::string ExecutablePath();
+
+// The folder the program keeps its files in: `programFolder` when files can be
+// created and replaced there (a portable install), else the user's data folder
+// ($XDG_DATA_HOME/zeltavir, by default ~/.local/share/zeltavir), created when
+// missing. Asks the system each time: call it once per run.
+std::string ChooseDataFolder(const std::string& programFolder);
 
 // The locale's time separator, when the system gives one.
 std::optional<char> LocaleTimeSeparator();

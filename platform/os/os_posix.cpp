@@ -4,25 +4,40 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/os/cp1251.h"
 #include "platform/os/os.h"
 
 namespace zelt::os {
 namespace {
 
-int OpenFile(const std::string& nativePath, int flags, mode_t mode = 0) {
+// XSI strerror_r fills the buffer; the GNU one may return a static text instead.
+[[maybe_unused]] const char* ErrorText(int rc, const char* buffer) { return rc == 0 ? buffer : "unknown error"; }
+[[maybe_unused]] const char* ErrorText(const char* text, const char*) { return text; }
+
+std::string Reason(int error) {
+  char buffer[256] = {};
+  return ErrorText(::strerror_r(error, buffer, sizeof buffer), buffer);
+}
+
+IoError Failed(int error) { return IoError{false, Reason(error)}; }
+IoError Busy() { return IoError{true, "in use by another process"}; }
+
+int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
   do {
-    fd = ::open(nativePath.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -32,75 +47,225 @@ void CloseFile(int fd) {
   ::close(fd);
 }
 
-bool Lock(int fd, int operation) {
+// 0, or the errno of a lock that failed; EWOULDBLOCK: held elsewhere.
+int Lock(int fd, int operation) {
   int rc;
   do {
     rc = ::flock(fd, operation | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
-  return rc == 0;
+  return rc == 0 ? 0 : errno;
 }
 
 // A writer replaces the file by renaming a new one over it; a lock taken on
 // the old inode no longer guards what the path names.
-bool StillAtPath(int fd, const std::string& nativePath) {
+bool StillAtPath(int fd, const std::string& path) {
   struct stat byFd = {}, byPath = {};
-  if (::fstat(fd, &byFd) != 0 || ::stat(nativePath.c_str(), &byPath) != 0) return false;
+  if (::fstat(fd, &byFd) != 0 || ::stat(path.c_str(), &byPath) != 0) return false;
   return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
 
-int OpenLocked(const std::string& cp1251Path, int flags, int lockOperation) {
-  const std::string native = NativePath(cp1251Path);
-  const int fd = OpenFile(native, flags, 0666);
-  if (fd < 0) return -1;
-  if (!Lock(fd, lockOperation) || !StillAtPath(fd, native)) {
+// Opens a regular file and locks it; -1 with `error` filled otherwise. Opening
+// does not block: a FIFO standing in the file's place must not freeze us.
+int OpenLocked(const std::string& path, int flags, int lockOperation, IoError& error) {
+  const int fd = OpenFile(path, flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    error = Failed(errno);
+    return -1;
+  }
+  struct stat st = {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? Failed(EISDIR) : IoError{false, "not a regular file"};
+    CloseFile(fd);
+    return -1;
+  }
+  if (const int rc = Lock(fd, lockOperation); rc != 0) {
+    error = rc == EWOULDBLOCK ? Busy() : Failed(rc);
+    CloseFile(fd);
+    return -1;
+  }
+  if (!StillAtPath(fd, path)) {
+    error = Busy();
     CloseFile(fd);
     return -1;
   }
   return fd;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+    data.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
 }
 
-bool SyncFd(int fd) {
+int SyncFd(int fd) {
   int rc;
   do {
     rc = ::fsync(fd);
   } while (rc != 0 && errno == EINTR);
-  return rc == 0;
+  return rc == 0 ? 0 : errno;
+}
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> ReadLink(const std::string& path) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return buffer;
+    }
+    if (buffer.size() > (1u << 20)) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The path a chain of symbolic links ends at, whether or not anything stands
+// there yet; the path itself when it is no link.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {  // a loop fails later, at the open
+    struct stat st = {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    const std::optional<std::string> target = ReadLink(path);
+    if (!target || target->empty()) return path;
+    path = target->front() == '/' ? *target : FolderPart(path) + "/" + *target;
+  }
+  return path;
+}
+
+// Temporary files are named ".<name>.<pid>.<n>", so a later save can tell
+// those of a writer that died from those of one still at work. The landed
+// format before it was ".<name>.XXXXXX", written under the target's lock.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+bool WriterIsGone(std::string_view rest) {
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dot, pid);
+  if (ec != std::errc() || end != rest.data() + dot || pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Six random letters and digits. A name of six small letters ("backup") may
+// be the player's own file: it is left alone.
+bool IsOldStyleTemporary(std::string_view rest) {
+  if (rest.size() != 6) return false;
+  bool notAWord = false;
+  for (char c : rest) {
+    const bool lower = c >= 'a' && c <= 'z';
+    if (!lower && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z')) return false;
+    notAWord = notAWord || !lower;
+  }
+  return notAWord;
+}
+
+// Removes what killed saves of `name` left in `folder`. `locked`: we hold the
+// target's exclusive lock, so no save of the old format is under way.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name, bool locked) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = TemporaryPrefix(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (!entryName.starts_with(prefix)) continue;
+    const std::string_view rest = entryName.substr(prefix.size());
+    if (WriterIsGone(rest) || (locked && IsOldStyleTemporary(rest))) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// A fresh file beside the target, created as a new file of the target's
+// name would be (the umask applies); -1 with errno on failure.
+int CreateTemporary(const std::string& folder, const std::string& name, std::string& tempPath) {
+  static unsigned counter = 0;
+  const std::string stem = folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid()) + ".";
+  for (int tries = 0; tries < 100; ++tries) {
+    tempPath = stem + std::to_string(++counter);
+    const int fd = OpenFile(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Puts the finished temporary file in the target's place. A first save must
+// not replace a file that another copy created meanwhile.
+int MoveIntoPlace(const std::string& tempPath, const std::string& target, bool targetExisted) {
+  if (targetExisted) return ::rename(tempPath.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the no-replace rename: the window for a rival
+  // first save is the few microseconds since we found no file.
+  return ::rename(tempPath.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+bool CanCreateFilesIn(const std::string& folder) {
+  // An unnamed file proves it without leaving a trace, even if we are killed.
+  const int fd = OpenFile(folder, O_TMPFILE | O_WRONLY, 0600);
+  if (fd >= 0) {
+    CloseFile(fd);
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  struct stat st = {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+  std::string buffer(4096, '\0');
+  passwd entry = {};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+// Creates the folder and the missing ones above it, private to the user as
+// data folders are meant to be.
+void MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+    if (slash == std::string::npos) return;
+  }
 }
 
 }  // namespace
 
-std::string NativePath(const std::string& cp1251Path) {
-  std::string native = Cp1251ToUtf8(cp1251Path);
-  // 0x5C never occurs inside a multi-byte UTF-8 sequence.
-  for (char& c : native) {
-    if (c == '\\') c = '/';
-  }
-  return native;
-}
+bool IsPathSeparator(char c) { return c == '/'; }
 
 LockedFile::~LockedFile() { CloseFile(fd_); }
 
-std::unique_ptr<LockedFile> LockedFile::OpenRead(const std::string& path) {
-  const int fd = OpenLocked(path, O_RDONLY, LOCK_SH);
+std::unique_ptr<LockedFile> LockedFile::OpenRead(const std::string& path, IoError& error) {
+  const int fd = OpenLocked(path, O_RDONLY, LOCK_SH, error);
   if (fd < 0) return nullptr;
   return std::unique_ptr<LockedFile>(new LockedFile(fd));
 }
 
-std::unique_ptr<LockedFile> LockedFile::OpenWrite(const std::string& path) {
-  const int fd = OpenLocked(path, O_RDWR | O_CREAT | O_APPEND, LOCK_EX);
+std::unique_ptr<LockedFile> LockedFile::OpenAppend(const std::string& path, IoError& error) {
+  const int fd = OpenLocked(path, O_RDWR | O_CREAT | O_APPEND, LOCK_EX, error);
   if (fd < 0) return nullptr;
   return std::unique_ptr<LockedFile>(new LockedFile(fd));
 }
@@ -113,10 +278,15 @@ long LockedFile::Read(char* buffer, std::size_t size) {
   return n < 0 ? -1 : static_cast<long>(n);
 }
 
-bool LockedFile::Append(const char* data, std::size_t size) {
+bool LockedFile::Append(std::string_view data, IoError& error) {
   struct stat before = {};
-  if (::fstat(fd_, &before) != 0) return false;
-  if (WriteAll(fd_, data, size)) return true;
+  if (::fstat(fd_, &before) != 0) {
+    error = Failed(errno);
+    return false;
+  }
+  const int rc = WriteAll(fd_, data);
+  if (rc == 0) return true;
+  error = Failed(rc);
   // A write cut short (full disk) must not leave half a line behind.
   while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {
   }
@@ -141,32 +311,51 @@ std::optional<unsigned char> LockedFile::LastByte() {
   return byte;
 }
 
-bool LockedFile::Sync() { return SyncFd(fd_); }
+bool ReplaceFileAtomically(const std::string& path, std::string_view data, IoError& error) {
+  const std::string target = FollowLinks(path);
+  const std::string folder = FolderPart(target);
+  const std::string name = NamePart(target);
 
-bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_t size) {
-  const std::unique_ptr<LockedFile> target = LockedFile::OpenWrite(path);
-  if (!target) return false;
-  const std::string native = NativePath(path);
-  // The lock was taken on the inode the path names, and only a lock holder renames.
   struct stat targetStat = {};
-  if (::stat(native.c_str(), &targetStat) != 0) return false;
-  const std::size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-  const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+  const bool targetExisted = ::lstat(target.c_str(), &targetStat) == 0;
+  if (!targetExisted && errno != ENOENT) {
+    error = Failed(errno);
+    return false;
+  }
+  // The lock is held until the new file is in place; only a lock holder
+  // renames over an existing file.
+  int lockFd = -1;
+  if (targetExisted) {
+    lockFd = OpenLocked(target, O_RDONLY, LOCK_EX, error);
+    if (lockFd < 0) return false;
+    ::fstat(lockFd, &targetStat);
+  }
+  RemoveStaleTemporaries(folder, name, targetExisted);
 
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  int fd;
-  do {
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-
-  bool ok = WriteAll(fd, data, size) && SyncFd(fd) && ::fchmod(fd, targetStat.st_mode & 07777) == 0;
+  std::string tempPath;
+  const int fd = CreateTemporary(folder, name, tempPath);
+  if (fd < 0) {
+    error = Failed(errno);
+    if (lockFd >= 0) CloseFile(lockFd);
+    return false;
+  }
+  int rc = WriteAll(fd, data);
+  if (rc == 0) rc = SyncFd(fd);
+  if (rc == 0 && targetExisted) {
+    if (::fchmod(fd, targetStat.st_mode & 07777) != 0) rc = errno;
+    // Keeps a file saved by root in a player's folder the player's; where we
+    // may not, the file simply becomes ours.
+    if (rc == 0 && (targetStat.st_uid != ::geteuid() || targetStat.st_gid != ::getegid())) {
+      [[maybe_unused]] const int ignored = ::fchown(fd, targetStat.st_uid, targetStat.st_gid);
+    }
+  }
   // A failing close may mean the data never reached the disk.
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), native.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
+  if (::close(fd) != 0 && rc == 0) rc = errno;
+  if (rc == 0) rc = MoveIntoPlace(tempPath, target, targetExisted);
+  if (lockFd >= 0) CloseFile(lockFd);
+  if (rc != 0) {
+    ::unlink(tempPath.c_str());
+    error = rc == EEXIST && !targetExisted ? Busy() : Failed(rc);
     return false;
   }
 
@@ -181,11 +370,11 @@ bool ReplaceFileAtomically(const std::string& path, const char* data, std::size_
 
 bool PathExists(const std::string& path) {
   struct stat st = {};
-  return ::lstat(NativePath(path).c_str(), &st) == 0;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool CreateEmptyIfMissing(const std::string& path) {
-  const int fd = OpenFile(NativePath(path), O_WRONLY | O_CREAT, 0666);
+  const int fd = OpenFile(path, O_WRONLY | O_CREAT | O_NONBLOCK, 0666);
   if (fd < 0) return false;
   CloseFile(fd);
   return true;
@@ -205,53 +394,54 @@ std::optional<std::vector<DirEntry>> ListCurrentDirectory() {
       }
       break;
     }
-    const char* raw = entry->d_name;
-    if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) continue;
-    std::optional<std::string> name = Utf8ToCp1251Exact(raw);
-    if (!name) continue;
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
 
     std::uint32_t attributes = 0x40;
     struct stat st = {};
-    if (::stat(raw, &st) == 0) {
+    if (::stat(name, &st) == 0) {
       if (S_ISDIR(st.st_mode)) {
         attributes = 0x10;
       } else if (S_ISREG(st.st_mode)) {
         attributes = 0x20 | ((st.st_mode & S_IWUSR) ? 0u : 0x1u);
       }
     }
-    entries.push_back(DirEntry{std::move(*name), attributes});
+    entries.push_back(DirEntry{name, attributes});
   }
   ::closedir(dir);
   return entries;
 }
 
-bool ChangeDirectory(const std::string& cp1251Path) { return ::chdir(NativePath(cp1251Path).c_str()) == 0; }
+bool ChangeDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 std::string CurrentDirectory() {
   std::string buffer(256, '\0');
   for (;;) {
     if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
       buffer.resize(std::strlen(buffer.c_str()));
-      return Utf8ToCp1251(buffer);
+      return buffer;
     }
     if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
     buffer.resize(buffer.size() * 2);
   }
 }
 
-std::string ExecutablePath() {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      // Lossy on purpose: an unrepresentable folder then names no real folder.
-      return Utf8ToCp1251(buffer);
-    }
-    if (buffer.size() > (1u << 20)) return {};
-    buffer.resize(buffer.size() * 2);
+std::string ExecutablePath() { return ReadLink("/proc/self/exe").value_or(std::string()); }
+
+std::string ChooseDataFolder(const std::string& programFolder) {
+  if (!programFolder.empty() && CanCreateFilesIn(programFolder)) return programFolder;
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    base = xdg;  // a relative value is to be ignored
+  } else {
+    const std::string home = HomeFolder();
+    if (home.empty()) return programFolder;  // nowhere better: failures will be reported there
+    base = home + "/.local/share";
   }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string folder = (base == "/" ? "" : base) + "/zeltavir";
+  MakeFolders(folder);
+  return folder;
 }
 
 std::optional<char> LocaleTimeSeparator() {

@@ -5,6 +5,7 @@
 #include "app/splash_window.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,7 +128,7 @@ class SplashWindowTest : public QObject {
     session.title = "Зельтавир"_cp;
     session.clock = &clock;
     session.random = &random;
-    TForm2 form2(session, tk::ToCp1251(dir.path()));
+    TForm2 form2(session, QFile::encodeName(dir.path()).toStdString());
     form2.SetNameAsker([] { return "Сокол"_cp; });
 
     TForm1 form1;

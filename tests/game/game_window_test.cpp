@@ -54,7 +54,7 @@ struct Run {
       file.open(QIODevice::WriteOnly);
       file.write(QByteArray::fromStdString(os::Utf8ToCp1251(settingsFileUtf8.toStdString())));
     }
-    form = std::make_unique<TForm2>(session, tk::ToCp1251(dir.path()));
+    form = std::make_unique<TForm2>(session, QFile::encodeName(dir.path()).toStdString());
     if (realNameDialog) return;
     form->SetNameAsker([this] {
       ++asked;

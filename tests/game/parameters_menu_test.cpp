@@ -56,7 +56,7 @@ struct Program {
     session.title = tk::ToCp1251(QStringLiteral("Зельтавир"));
     session.clock = &clock;
     session.random = &random;
-    form2 = std::make_unique<TForm2>(session, tk::ToCp1251(dir.path()));
+    form2 = std::make_unique<TForm2>(session, QFile::encodeName(dir.path()).toStdString());
     form2->SetNameAsker([] { return tk::ToCp1251(QStringLiteral("Сокол")); });
     form3 = std::make_unique<TForm3>(session, form2.get());
     form4 = std::make_unique<TForm4>(form2.get());

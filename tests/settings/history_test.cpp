@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "settings/text_file.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace zelt {
 namespace {
@@ -19,7 +19,7 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-const std::string kLogName = "\xC8\xF1\xF2\xEE\xF0\xE8\xFF.txt";              // История.txt
+const std::string kLogName = "История.txt";  // the name on disk is UTF-8, as every native path
 const std::string kParameters = "   \xCF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB: ";  // "   Параметры: "
 
 GameSettings Settings(std::int32_t dlinax, std::int32_t dlinay, std::int32_t p0y, std::int32_t p1x, Road polosa0,
@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "   \xCF\xEE\xF0\xE0\xE6\xE5\xED\xE8\xE5! dd[0]=-2147483648; dd[1]=2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HistoryLog, PathIsBesideTheProgram) { EXPECT_EQ(HistoryPathFor("D:\\Games"), "D:\\Games\\" + kLogName); }
+TEST(HistoryLog, PathIsInTheDataFolder) {
+  EXPECT_EQ(HistoryPathFor("/home/игрок/zeltavir"), "/home/игрок/zeltavir/" + kLogName);
+}
 
 TEST(HistoryLog, PrepareCreatesAnEmptyLog) {
   TempFolder folder;

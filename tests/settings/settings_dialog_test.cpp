@@ -58,8 +58,8 @@ struct Rig {
     session.title = zelt::tk::ToCp1251(QStringLiteral("Зельтавир"));
     session.settings = zelt::DefaultGameSettings();
     session.settingsList = NineLines();
-    session.settingsPath = zelt::tk::ToCp1251(SettingsFile());
-    session.historyPath = zelt::tk::ToCp1251(HistoryFile());
+    session.settingsPath = QFile::encodeName(SettingsFile()).toStdString();
+    session.historyPath = QFile::encodeName(HistoryFile()).toStdString();
     form = std::make_unique<TForm3>(session);
     zelt::tk::SetMessageHook([this](const QString&, const QString& text) { boxes << text; });
   }

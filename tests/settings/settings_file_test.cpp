@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/test_support.h"
 #include "util/numbers.h"
 
 namespace zelt {
@@ -21,8 +21,8 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-const std::string kTitle = "\xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0";        // Зельтавир
-const std::string kIniName = "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0.ini";  // Программа.ini
+const std::string kTitle = "\xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0";  // Зельтавир
+const std::string kIniName = "Программа.ini";                       // the name on disk is UTF-8, as every native path
 const std::string kTitleLine = "[\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0: \xC7\xE5\xEB\xFC\xF2\xE0\xE2\xE8\xF0]";
 const std::string kSectionLine =
     "[\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xF2\xE5\xEB\xFF "
@@ -51,7 +51,9 @@ LineList NineLines(const LineList& keyLines) {
   return lines;
 }
 
-TEST(SettingsFile, PathIsBesideTheProgram) { EXPECT_EQ(SettingsPathFor("D:\\Games"), "D:\\Games\\" + kIniName); }
+TEST(SettingsFile, PathIsInTheDataFolder) {
+  EXPECT_EQ(SettingsPathFor("/home/josé/игра"), "/home/josé/игра/" + kIniName);
+}
 
 TEST(SettingsFile, MissingFileIsWrittenAsNineDefaultLines) {
   TempFolder folder;
@@ -177,12 +179,12 @@ TEST(SettingsFile, FileLockedByAnotherProcessIsLeftUntouched) {
 TEST(SettingsFile, FolderInPlaceOfTheFileIsLeftUntouched) {
   TempFolder folder;
   const std::string path = SettingsPathFor(folder.Folder());
-  std::filesystem::create_directory(os::NativePath(path));
+  std::filesystem::create_directory(path);
 
   LineList list;
   EXPECT_FALSE(NormaliseSettingsFile(list, path, kTitle));
   EXPECT_EQ(list, NineLines(kDefaultKeyLines));
-  EXPECT_TRUE(std::filesystem::is_directory(os::NativePath(path)));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "platform/os/cp1251.h"
 #include "platform/os/os.h"
-#include "tests/settings/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace zelt {
 namespace {
@@ -169,8 +169,8 @@ TEST(AppendTextLine, WriteCutShortLeavesFileAsItWas) {
 // A file written where names ignore letter case may stand in other letters.
 TEST(TextFile, FileInOtherLetterCaseIsReadAndUpdatedInPlace) {
   TempFolder folder;
-  const std::string onDisk = folder.Path("история.txt"_cp);
-  const std::string asked = folder.Path("История.txt"_cp);
+  const std::string onDisk = folder.Path("история.txt");
+  const std::string asked = folder.Path("История.txt");
   WriteBytes(onDisk, "first\r\n");
 
   LineList lines;
@@ -180,7 +180,7 @@ TEST(TextFile, FileInOtherLetterCaseIsReadAndUpdatedInPlace) {
   EXPECT_EQ(ReadBytes(onDisk), "first\r\nsecond\r\n");
   ASSERT_TRUE(SaveTextFile({"first", "second", "third"}, asked));
 
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"история.txt"_cp});
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"история.txt"});
   EXPECT_EQ(ReadBytes(onDisk), "first\r\nsecond\r\nthird\r\n");
 }
 
@@ -188,7 +188,7 @@ TEST(SaveTextFile, TargetThatIsAFolderStaysAFolder) {
   TempFolder folder;
   const std::string path = folder.Path("taken");
   WriteBytes(folder.Path("other.txt"), "x");
-  std::filesystem::create_directory(os::NativePath(path));
+  std::filesystem::create_directory(path);
   WriteBytes(path + "/inner.txt", "inner");
 
   EXPECT_FALSE(SaveTextFile({"line"}, path));

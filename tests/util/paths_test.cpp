@@ -81,7 +81,7 @@ TEST(FolderOf, GivesTheWholeFolderOrItsLastName) {
 }
 
 TEST(ExePath, NamesThisTestProgramAndItsFolder) {
-  EXPECT_EQ(ExePath(false), "zelt_test_util_core");
+  EXPECT_EQ(ExePath(false), "zelt_util_test");
   EXPECT_EQ(ExeDir() + "/" + ExePath(false), ExePath());
   EXPECT_EQ(ExeDir(false), FileNameOf(ExeDir()));
 }
@@ -116,8 +116,8 @@ class FileExistsNoCaseTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   void Touch(const std::string& utf8Name) { std::ofstream(dir_ / utf8Name) << "x"; }
-  // The code page 1251 path a caller would pass, with the Windows separator.
-  std::string Asked(const std::string& cp1251Name) const { return os::Utf8ToCp1251(dir_.string()) + "\\" + cp1251Name; }
+  // The native path a caller would pass.
+  std::string Asked(const std::string& name) const { return dir_.string() + "/" + name; }
 
   fs::path savedCwd_;
   fs::path dir_;
@@ -128,6 +128,8 @@ TEST_F(FileExistsNoCaseTest, IgnoresLatinAndAToYaCaseButNotYo) {
   Touch("Программа.ini");
   Touch("Ёлка.txt");
   Touch("ёжик.txt");
+  Touch("名前.txt");
+  Touch("Back\\slash.txt");
   struct Row {
     const char* name;
     std::string asked;
@@ -137,12 +139,16 @@ TEST_F(FileExistsNoCaseTest, IgnoresLatinAndAToYaCaseButNotYo) {
       {"same_name", "Readme.TXT", true},
       {"latin_lower", "readme.txt", true},
       {"latin_upper", "README.TXT", true},
-      {"cyrillic_upper", "ПРОГРАММА.INI"_cp, true},
-      {"cyrillic_lower", "программа.ini"_cp, true},
-      {"yo_exact", "Ёлка.txt"_cp, true},
-      {"yo_lowered", "ёлка.txt"_cp, false},
-      {"yo_raised", "Ёжик.txt"_cp, false},
-      {"other_name", "readme.tx"_cp, false},
+      {"cyrillic_upper", "ПРОГРАММА.INI", true},
+      {"cyrillic_lower", "программа.ini", true},
+      {"yo_exact", "Ёлка.txt", true},
+      {"yo_lowered", "ёлка.txt", false},
+      {"yo_raised", "Ёжик.txt", false},
+      {"other_name", "readme.tx", false},
+      // A name the code page cannot hold never matches, not even itself.
+      {"beyond_the_code_page", "名前.txt", false},
+      // On Linux a backslash belongs to the name.
+      {"backslash_in_name", "back\\SLASH.txt", true},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FileExistsNoCase(Asked(row.asked)), row.found) << row.name;
@@ -171,7 +177,7 @@ TEST_F(FileExistsNoCaseTest, LeavesTheCurrentDirectoryAtTheFilesFolder) {
 TEST_F(FileExistsNoCaseTest, MissingFolderGivesFalseAndKeepsTheCurrentDirectory) {
   fs::current_path(dir_);
   Touch("x.txt");
-  EXPECT_FALSE(FileExistsNoCase(Asked("Нет\\x.txt"_cp)));
+  EXPECT_FALSE(FileExistsNoCase(Asked("Нет/x.txt")));
   EXPECT_EQ(fs::current_path(), dir_);
 }
 
@@ -188,12 +194,12 @@ TEST_F(FileExistsNoCaseTest, FindGivesTheNameAsItStandsOnDisk) {
   Touch("программа.ini");
   Touch("Log.txt");
   Touch("log.TXT");
-  const std::string folder = os::Utf8ToCp1251(dir_.string());
-  EXPECT_EQ(FindFileNoCase(folder + "\\" + "Программа.ini"_cp), folder + "\\" + "программа.ini"_cp);
-  EXPECT_EQ(FindFileNoCase(folder + "/" + "ПРОГРАММА.INI"_cp), folder + "/" + "программа.ini"_cp);
+  const std::string folder = dir_.string();
+  EXPECT_EQ(FindFileNoCase(folder + "/Программа.ini"), folder + "/программа.ini");
+  EXPECT_EQ(FindFileNoCase(folder + "/ПРОГРАММА.INI"), folder + "/программа.ini");
   // Of several spellings, the asked one.
-  EXPECT_EQ(FindFileNoCase(folder + "\\log.TXT"), folder + "\\log.TXT");
-  EXPECT_EQ(FindFileNoCase(folder + "\\absent.txt"), std::nullopt);
+  EXPECT_EQ(FindFileNoCase(folder + "/log.TXT"), folder + "/log.TXT");
+  EXPECT_EQ(FindFileNoCase(folder + "/absent.txt"), std::nullopt);
 }
 
 }  // namespace

@@ -1,70 +1,63 @@
 // SPDX-FileCopyrightText: 2026 Зельтавир developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/settings/test_support.h"
+#include "tests/support/test_support.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
-#include "platform/os/cp1251.h"
 #include "platform/os/os.h"
 
 namespace zelt::test {
-namespace {
-
-std::filesystem::path Native(const std::string& cp1251Path) {
-  return std::filesystem::path(os::NativePath(cp1251Path));
-}
-
-}  // namespace
 
 TempFolder::TempFolder() : previousCwd_(std::filesystem::current_path()) {
   std::random_device seed;
   const auto base = std::filesystem::temp_directory_path();
+  std::filesystem::path folder;
   do {
-    native_ = base / ("zelt-settings-" + std::to_string(seed()));
-  } while (!std::filesystem::create_directory(native_));
-  cp1251_ = os::Utf8ToCp1251(native_.string());
+    folder = base / ("zelt-settings-" + std::to_string(seed()));
+  } while (!std::filesystem::create_directory(folder));
+  path_ = folder.string();
 }
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::current_path(previousCwd_, ignored);
-  std::filesystem::remove_all(native_, ignored);
+  std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempFolder::Path(std::string_view name) const { return cp1251_ + "/" + std::string(name); }
+std::string TempFolder::Path(std::string_view name) const { return path_ + "/" + std::string(name); }
 
 std::vector<std::string> TempFolder::Entries() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(native_)) {
-    names.push_back(os::Utf8ToCp1251(entry.path().filename().string()));
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-bool Exists(const std::string& cp1251Path) { return std::filesystem::exists(Native(cp1251Path)); }
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-std::string ReadBytes(const std::string& cp1251Path) {
-  std::ifstream in(Native(cp1251Path), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + cp1251Path);
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const std::string& cp1251Path, std::string_view bytes) {
-  std::ofstream out(Native(cp1251Path), std::ios::binary | std::ios::trunc);
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + cp1251Path);
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-LockHolder::LockHolder(const std::string& cp1251Path) {
+LockHolder::LockHolder(const std::string& path) {
   int ready[2];
   int release[2];
   if (pipe(ready) != 0) return;
@@ -77,7 +70,8 @@ LockHolder::LockHolder(const std::string& cp1251Path) {
   if (pid_ == 0) {
     close(ready[0]);
     close(release[1]);
-    const auto file = os::LockedFile::OpenWrite(cp1251Path);
+    os::IoError error;
+    const auto file = os::LockedFile::OpenAppend(path, error);
     char signal = file ? 1 : 0;
     if (write(ready[1], &signal, 1) != 1) ExitChild(1);
     // Blocks until the parent closes its end; exiting drops the lock.
@@ -101,6 +95,29 @@ LockHolder::~LockHolder() {
 pid_t ForkChild() { return fork(); }
 
 void ExitChild(int status) { _exit(status); }
+
+bool DropPrivileges() {
+  if (::geteuid() != 0) return true;
+  constexpr uid_t kNobody = 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  if (value) {
+    ::setenv(name, value->c_str(), 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_) {
+    ::setenv(name_, old_->c_str(), 1);
+  } else {
+    ::unsetenv(name_);
+  }
+}
 
 int WaitForChild(pid_t pid) {
   int status = 0;

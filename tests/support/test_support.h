@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Зельтавир developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Scratch folders, raw file bytes and a lock held by another process, for the
-// tests of the file store and the files built on it.
+// Scratch folders, raw file bytes, a lock held by another process, child
+// processes and the environment, for the tests of the core's files.
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,27 +22,26 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::string& Folder() const { return cp1251_; }
-  // `name` in code page 1251; the result is a code page 1251 path.
+  // Native paths; `name` (UTF-8 in this source) names an entry of the folder.
+  const std::string& Folder() const { return path_; }
   std::string Path(std::string_view name) const;
-  // Names of the folder's entries, sorted, code page 1251.
+  // Names of the folder's entries, sorted.
   std::vector<std::string> Entries() const;
 
  private:
-  std::filesystem::path native_;
-  std::string cp1251_;
+  std::string path_;
   std::filesystem::path previousCwd_;
 };
 
-bool Exists(const std::string& cp1251Path);
-std::string ReadBytes(const std::string& cp1251Path);
-void WriteBytes(const std::string& cp1251Path, std::string_view bytes);
+bool Exists(const std::string& path);
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::string_view bytes);
 
 // A child process that holds the exclusive lock on a file (created when
 // missing) until this object goes.
 class LockHolder {
  public:
-  explicit LockHolder(const std::string& cp1251Path);
+  explicit LockHolder(const std::string& path);
   ~LockHolder();
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
@@ -63,12 +63,37 @@ int WaitForChild(pid_t pid);
 pid_t ForkChild();
 [[noreturn]] void ExitChild(int status);
 
+// RunInChild as a user without privileges: root may write anywhere, so a
+// read-only folder is only read-only to somebody else. Exit status 99: the
+// child could not drop its privileges.
+template <typename Body>
+int RunUnprivileged(Body body);
+bool DropPrivileges();
+
+// Sets one environment variable, or unsets it for nullopt, until it goes.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 template <typename Body>
 int RunInChild(Body body) {
   const pid_t pid = ForkChild();
   if (pid < 0) return -1;
   if (pid == 0) ExitChild(body());
   return WaitForChild(pid);
+}
+
+template <typename Body>
+int RunUnprivileged(Body body) {
+  return RunInChild([&] { return DropPrivileges() ? body() : 99; });
 }
 
 }  // namespace zelt::test
