@@ -100,15 +100,32 @@ e2e_use_russian_keyboard() {
   command -v setxkbmap >/dev/null 2>&1 && setxkbmap ru 2>/dev/null || e2e_log "setxkbmap ru unavailable; typing through remapped keys"
 }
 
-# e2e_start_app: copies the program into a fresh folder (its files appear
-# beside it) and starts it there. Sets E2E_DIR and E2E_APP_PID.
-e2e_start_app() {
-  E2E_DIR="$E2E_TMP/app"
+# e2e_prepare_app [NAME]: copies the program into a fresh folder (its files
+# appear beside it) without starting it. Sets E2E_DIR.
+e2e_prepare_app() {
+  E2E_DIR="$E2E_TMP/${1:-app}"
   mkdir -p "$E2E_DIR"
   cp "$E2E_EXE" "$E2E_DIR/zeltavir"
+}
+
+# e2e_launch_app: starts the program prepared in E2E_DIR. Sets E2E_APP_PID.
+e2e_launch_app() {
   ( cd "$E2E_DIR" && exec ./zeltavir ) >"$E2E_DIR/app.log" 2>&1 &
   E2E_APP_PID=$!
   e2e_log "program started, pid $E2E_APP_PID, in $E2E_DIR"
+}
+
+# e2e_start_app: e2e_prepare_app, then e2e_launch_app.
+e2e_start_app() {
+  e2e_prepare_app
+  e2e_launch_app
+}
+
+# e2e_sanitizers_quiet: fails when the program's output holds a sanitizer report.
+e2e_sanitizers_quiet() {
+  if grep -E -q 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer' "$E2E_DIR/app.log"; then
+    e2e_fail "sanitizer report in the program's output"
+  fi
 }
 
 # e2e_answer_name NAME: answers the name question (an empty NAME presses OK
