@@ -111,8 +111,11 @@ void TForm4::showEvent(QShowEvent* event) {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  // Only "Понятно!" and the close box close this window.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+  // Only "Понятно!" and the close box close this window. The button takes
+  // Space and Enter itself while it has the focus; what reaches the window
+  // from the read-only text would otherwise press it as the default button.
+  const int key = event->key();
+  if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
     event->accept();
     return;
   }

@@ -36,9 +36,11 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kWindowFontHeight = 11;
 
-// Shown in blank positions of a masked edit and read back as a blank. A typed
-// '_' is not a valid character for such a position, so Qt stores it as blank too.
-constexpr char16_t kMaskBlank = u'_';
+// Shown in blank positions of a masked edit and read back as a blank. Qt keeps
+// a typed character equal to it as a blank too, so it must be one no player
+// can type into a name: "ˍ" (modifier letter low macron) looks like the usual
+// underscore but lies outside code page 1251, so a typed "_" stays "_".
+constexpr char16_t kMaskBlank = u'\u02CD';
 
 // Qt's mask for one of the program's edit masks: "c" any character or blank,
 // ">" and "<" the case of the letters that follow ("<>" neither). The other

@@ -109,6 +109,33 @@ class HelpWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), form.Button1);
   }
 
+  // Only the button (clicked, or Space or Enter while it has the focus) and the
+  // close box close the window; Enter in the text does nothing.
+  void KeysCloseOnlyThroughTheButton_data() {
+    QTest::addColumn<bool>("onButton");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter in the text") << false << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter in the text") << false << int(Qt::Key_Enter) << false;
+    QTest::newRow("Esc in the text") << false << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter on the button") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on the button") << true << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on the button") << true << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc on the button") << true << int(Qt::Key_Escape) << false;
+  }
+  void KeysCloseOnlyThroughTheButton() {
+    QFETCH(bool, onButton);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    TForm4 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* focus = onButton ? static_cast<QWidget*>(form.Button1) : form.Memo1;
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key(key));
+    QCOMPARE(form.isVisible(), !closes);
+  }
+
   void ButtonClosesAndWindowShowsAgain() {
     TForm4 form;
     form.show();

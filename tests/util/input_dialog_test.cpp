@@ -242,6 +242,9 @@ class InputDialogTest : public QObject {
     QTest::newRow("digits and signs pass") << QStringLiteral("1-Й") << QStringLiteral("1-й");
     QTest::newRow("leading blank trimmed") << QStringLiteral(" ab") << QStringLiteral("ab");
     QTest::newRow("only blanks") << QStringLiteral("   ") << QString();
+    QTest::newRow("underscore kept") << QStringLiteral("Super_Man") << QStringLiteral("Super_man");
+    QTest::newRow("underscores only") << QStringLiteral("__") << QStringLiteral("__");
+    QTest::newRow("underscore between blanks") << QStringLiteral("a _ b") << QStringLiteral("A _ b");
     QTest::newRow("cut at 18 positions") << QStringLiteral("абвгдежзийклмнопрстуф")
                                          << QStringLiteral("Абвгдежзийклмнопрс");
   }
@@ -259,7 +262,7 @@ class InputDialogTest : public QObject {
     QCOMPARE(boxes_, QStringList{});
   }
 
-  void blankPositionsShowAsUnderscoresAndReportAsBlanks() {
+  void blankPositionsShowALowLineAndReportAsBlanks() {
     QString shown;
     std::string reported;
     int cursorAfterClick = -1;
@@ -275,7 +278,7 @@ class InputDialogTest : public QObject {
       PressOk();
     });
     const std::string name = zelt::AskPlayerName();
-    QCOMPARE(shown, QStringLiteral("Ab c") + QString(14, u'_'));
+    QCOMPARE(shown, QStringLiteral("Ab c") + QString(14, QChar(0x02CD)));  // "ˍ", not a character of a name
     QCOMPARE(reported, "Ab c" + std::string(14, ' '));
     QCOMPARE(cursorAfterClick, 4);
     QCOMPARE(zelt::tk::ToQString(name), QStringLiteral("Ab cd"));
