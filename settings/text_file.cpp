@@ -41,33 +41,6 @@ std::string_view UpToNul(std::string_view text) { return text.substr(0, text.fin
 
 }  // namespace
 
-std::string JoinLines(const LineList& lines) {
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + kLineBreak.size();
-  std::string text;
-  text.reserve(size);
-  for (const auto& line : lines) {
-    text += line;
-    text += kLineBreak;
-  }
-  return text;
-}
-
-LineList SplitLines(const std::string& text) {
-  const std::string_view rest = UpToNul(text);
-  LineList lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const char c = rest[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(rest.substr(start, i - start));
-    if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < rest.size()) lines.emplace_back(rest.substr(start));
-  return lines;
-}
-
 bool LoadTextFile(LineList& list, const std::string& path, std::size_t maxBytes) {
   const std::optional<std::string> found = FindFileNoCase(path);
   if (!found) {
@@ -135,11 +108,6 @@ bool AppendTextLine(const std::string& path, const std::string& line) {
   if (file->Append(bytes, error)) return true;
   ReportFailure("cannot add a line to", target, error.reason);
   return false;
-}
-
-std::string LineAt(const LineList& list, std::int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
-  return list[static_cast<std::size_t>(index)];
 }
 
 std::int32_t FindKeyLine(const LineList& list, const std::string& key) {

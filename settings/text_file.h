@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace zelt {
+#include "util/lines.h"
 
-using LineList = std::vector<std::string>;  // code page 1251 lines
+namespace zelt {
 
 inline constexpr std::size_t kChunkSize = 61440;
 inline constexpr int kOpenAttempts = 300;
-
-// Every line followed by CR LF.
-std::string JoinLines(const LineList& lines);
-// Breaks at CR LF, lone CR or lone LF; a NUL ends the text.
-LineList SplitLines(const std::string& text);
 
 // False with `list` emptied when the file is missing; false with `list`
 // unchanged when it could not be opened. Reads in chunks of kChunkSize: a NUL
@@ -36,7 +31,6 @@ bool SaveTextFile(const LineList& list, const std::string& path);
 // load, add and save would have left (unless it already held a NUL).
 bool AppendTextLine(const std::string& path, const std::string& line);
 
-std::string LineAt(const LineList& list, std::int32_t index);
 // A line holds the key anywhere in it; the last such line counts.
 std::int32_t FindKeyLine(const LineList& list, const std::string& key);
 // The text after the key's first occurrence in that line, possibly empty.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/text_file.h"
+#include "util/lines.h"
 
 class QDialog;
 class QLineEdit;

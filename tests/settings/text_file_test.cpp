@@ -309,15 +309,5 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EmptyList", {}, "p1=", -1, "DEF", {"p1=new"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LineAt, GivesEmptyTextOutsideTheList) {
-  const LineList list{"a", "b"};
-  EXPECT_EQ(LineAt(list, 0), "a");
-  EXPECT_EQ(LineAt(list, 1), "b");
-  EXPECT_EQ(LineAt(list, 2), "");
-  EXPECT_EQ(LineAt(list, -1), "");
-  EXPECT_EQ(LineAt({}, 0), "");
-  EXPECT_EQ(LineAt(list, INT32_MIN), "");
-}
-
 }  // namespace
 }  // namespace zelt

@@ -6,6 +6,7 @@
 
 #include "platform/os/cp1251.h"
 #include "util/flags.h"
+#include "util/lines.h"
 #include "util/stamp.h"
 
 namespace zelt {
@@ -149,6 +150,16 @@ TEST(FormatStamp, ReadsTheClocksLocalTime) {
   EXPECT_EQ(stamp.substr(0, 13), "10.05.2013 23");
   EXPECT_EQ(stamp.substr(14, 2), "59");
   EXPECT_EQ(stamp.substr(17, 2), "58");
+}
+
+TEST(LineAt, GivesEmptyTextOutsideTheList) {
+  const LineList list{"a", "b"};
+  EXPECT_EQ(LineAt(list, 0), "a");
+  EXPECT_EQ(LineAt(list, 1), "b");
+  EXPECT_EQ(LineAt(list, 2), "");
+  EXPECT_EQ(LineAt(list, -1), "");
+  EXPECT_EQ(LineAt({}, 0), "");
+  EXPECT_EQ(LineAt(list, INT32_MIN), "");
 }
 
 }  // namespace
