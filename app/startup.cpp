@@ -35,10 +35,8 @@ int RunProgram(int& argc, char** argv) {
 
   UtilStartup(app, clock);
 
-  Session session;
+  Session session(clock, os::ProcessRandom());
   session.title = tk::AppTitleCp1251();
-  session.random = &os::ProcessRandom();
-  session.clock = &clock;
 
   TForm1 form1;
   // Beside the program when it may write there, else in the player's data folder.

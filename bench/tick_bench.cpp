@@ -28,13 +28,11 @@ struct Game {
   QTemporaryDir dir;
   os::ManualClock clock;
   os::Random random{1};
-  Session session;
+  Session session{clock, random};
   std::unique_ptr<TForm2> form;
 
   Game(int width, int height) {
     session.title = "Зельтавир"_cp;
-    session.clock = &clock;
-    session.random = &random;
     QFile file(dir.filePath(QStringLiteral("Программа.ini")));
     file.open(QIODevice::WriteOnly);
     file.write("dlinax=" + QByteArray::number(width) + "\r\ndlinay=" + QByteArray::number(height) + "\r\n");

@@ -200,9 +200,7 @@ void TForm2::IdlePart() {
   if (game.playerName.empty()) {
     game.playerName = askName_ ? askName_() : std::string();
     if (game.playerName.empty()) game.playerName = "Игрок"_cp;
-    static const os::SystemClock systemClock;
-    const os::Clock& clock = session_.clock ? *session_.clock : systemClock;
-    AppendTextLine(session_.historyPath, PlayerEntry(game.playerName, FormatStamp(clock)));
+    AppendTextLine(session_.historyPath, PlayerEntry(game.playerName, FormatStamp(session_.clock)));
   }
   timer1_->start();
 
@@ -268,7 +266,7 @@ void TForm2::Label1MouseDown(Qt::MouseButton button) {
 }
 
 void TForm2::N2Click() {
-  NewGame(session_.settings, session_.game, session_.random ? *session_.random : os::ProcessRandom());
+  NewGame(session_.settings, session_.game, session_.random);
   label1_->Wipe();
 }
 

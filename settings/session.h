@@ -11,15 +11,19 @@
 
 namespace zelt {
 
+// The program gives a run the system clock and the process's random source;
+// tests give a clock they set and a seeded source.
 struct Session {
+  Session(const os::Clock& runClock, os::Random& runRandom) : clock(runClock), random(runRandom) {}
+
   std::string title;  // application title, code page 1251
   GameSettings settings;
   GameState game;
   LineList settingsList;
-  std::string settingsPath;
-  std::string historyPath;
-  os::Random* random = nullptr;
-  const os::Clock* clock = nullptr;
+  std::string settingsPath;  // native
+  std::string historyPath;   // native
+  const os::Clock& clock;
+  os::Random& random;
 };
 
 }  // namespace zelt

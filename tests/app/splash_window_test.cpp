@@ -124,10 +124,8 @@ class SplashWindowTest : public QObject {
     QTemporaryDir dir;
     os::ManualClock clock;
     os::Random random(1);
-    Session session;
+    Session session(clock, random);
     session.title = "Зельтавир"_cp;
-    session.clock = &clock;
-    session.random = &random;
     TForm2 form2(session, QFile::encodeName(dir.path()).toStdString());
     form2.SetNameAsker([] { return "Сокол"_cp; });
 

@@ -39,7 +39,7 @@ struct Run {
   QTemporaryDir dir;
   os::ManualClock clock;
   os::Random random{7};
-  Session session;
+  Session session{clock, random};
   std::unique_ptr<TForm2> form;
   int asked = 0;
   std::string answer = "Сокол"_cp;
@@ -47,8 +47,6 @@ struct Run {
   // `realNameDialog`: the window keeps its own name question.
   explicit Run(const QByteArray& settingsFileUtf8 = {}, bool realNameDialog = false) {
     session.title = "Зельтавир"_cp;
-    session.clock = &clock;
-    session.random = &random;
     if (!settingsFileUtf8.isNull()) {
       QFile file(dir.filePath(QStringLiteral("Программа.ini")));
       file.open(QIODevice::WriteOnly);

@@ -47,15 +47,13 @@ struct Program {
   QTemporaryDir& dir;
   os::ManualClock clock;
   os::Random random{11};
-  Session session;
+  Session session{clock, random};
   std::unique_ptr<TForm2> form2;
   std::unique_ptr<TForm3> form3;
   std::unique_ptr<TForm4> form4;
 
   explicit Program(QTemporaryDir& folder) : dir(folder) {
     session.title = tk::ToCp1251(QStringLiteral("Зельтавир"));
-    session.clock = &clock;
-    session.random = &random;
     form2 = std::make_unique<TForm2>(session, QFile::encodeName(dir.path()).toStdString());
     form2->SetNameAsker([] { return tk::ToCp1251(QStringLiteral("Сокол")); });
     form3 = std::make_unique<TForm3>(session, form2.get());

@@ -50,7 +50,9 @@ zelt::LineList NineLines() {
 // One run's session in a folder of its own, and its settings dialog.
 struct Rig {
   QTemporaryDir dir;
-  zelt::Session session;
+  zelt::os::ManualClock clock;
+  zelt::os::Random random{3};
+  zelt::Session session{clock, random};
   std::unique_ptr<TForm3> form;
   QStringList boxes;  // texts handed to the message hook
 
