@@ -69,29 +69,29 @@ TForm4::TForm4(QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
   tk::ApplyProgramIcon(this);
 
-  Image1 = new QLabel(this);
-  Image1->setPixmap(HelpPicture(devicePixelRatioF()));
-  Image1->setGeometry(8, 8, 80, 80);
+  image1_ = new QLabel(this);
+  image1_->setPixmap(HelpPicture(devicePixelRatioF()));
+  image1_->setGeometry(8, 8, 80, 80);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(kClientWidth - kMemoWidth, 0, kMemoWidth, kClientHeight);
-  Memo1->setReadOnly(true);
+  memo1_ = new QPlainTextEdit(this);
+  memo1_->setGeometry(kClientWidth - kMemoWidth, 0, kMemoWidth, kClientHeight);
+  memo1_->setReadOnly(true);
   // Read-only, yet the keys still move through the text as in any memo.
-  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  Memo1->setFont(tk::WindowFont(16, true));
-  Memo1->setTabChangesFocus(true);  // Tab leaves the memo, as in a memo that takes no tabs
+  memo1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  memo1_->setFont(tk::WindowFont(16, true));
+  memo1_->setTabChangesFocus(true);  // Tab leaves the memo, as in a memo that takes no tabs
 
-  Button1 = new QPushButton(QStringLiteral("Понятно!"), this);
-  Button1->setGeometry(8, 368, 81, 25);
-  Button1->setToolTip(QStringLiteral("То же самое, что и кнопка \"OK\""));
-  connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+  button1_ = new QPushButton(QStringLiteral("Понятно!"), this);
+  button1_->setGeometry(8, 368, 81, 25);
+  button1_->setToolTip(QStringLiteral("То же самое, что и кнопка \"OK\""));
+  connect(button1_, &QPushButton::clicked, this, &TForm4::Button1Click);
 
-  setTabOrder(Memo1, Button1);
-  Memo1->setFocus();
+  setTabOrder(memo1_, button1_);
+  memo1_->setFocus();
 
   FormCreate();
 }
@@ -100,7 +100,7 @@ void TForm4::FormCreate() {
   const QString title = tk::AppTitle();
   setWindowTitle(QStringLiteral("Справка по программе \"") + title + QStringLiteral("\""));
   // The memo breaks lines at LF; each CR of the text ends one line.
-  Memo1->setPlainText(HelpText(title).replace(QChar(u'\r'), QChar(u'\n')));
+  memo1_->setPlainText(HelpText(title).replace(QChar(u'\r'), QChar(u'\n')));
 }
 
 void TForm4::Button1Click() { close(); }

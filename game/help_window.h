@@ -16,10 +16,10 @@ class TForm4 : public QDialog {
  public:
   explicit TForm4(QWidget* parent = nullptr);
 
-  // Designer names, reachable by tests.
-  QLabel* Image1;
-  QPlainTextEdit* Memo1;
-  QPushButton* Button1;  // "Понятно!"
+  // Controls by their designer names, for tests.
+  QLabel* Image1() const { return image1_; }
+  QPlainTextEdit* Memo1() const { return memo1_; }
+  QPushButton* Button1() const { return button1_; }  // "Понятно!"
 
   void Button1Click();
 
@@ -29,6 +29,10 @@ class TForm4 : public QDialog {
 
  private:
   void FormCreate();
+
+  QLabel* image1_ = nullptr;
+  QPlainTextEdit* memo1_ = nullptr;
+  QPushButton* button1_ = nullptr;
 };
 
 }  // namespace zelt

@@ -87,51 +87,51 @@ TForm3::TForm3(Session& session, QWidget* parent)
   tk::ApplyProgramIcon(this);
 
   // Labels first: the edits stand on top of their blank stretches.
-  Label1 = MakeLabel(this, 8, 8, QStringLiteral("Размер игрового поля:                х"));
-  Label2 = MakeLabel(this, 8, 32, QStringLiteral("Позиция (положение) синей полосы: (0;             )"));
-  Label3 = MakeLabel(this, 8, 56, QStringLiteral("Позиция (положение) красной полосы: (            ; 0)"));
-  Label4 = MakeLabel(this, 8, 80, QStringLiteral("Позиция (положение) дороги для синей полосы:"));
-  Label5 = MakeLabel(this, 8, 96, QStringLiteral("(             ; 0), ширина:"));
-  Label6 = MakeLabel(this, 8, 120, QStringLiteral("Позиция (положение) дороги для красной полосы:"));
-  Label7 = MakeLabel(this, 8, 136, QStringLiteral("(0;            ), ширина:"));
-  Label8 = MakeLabel(this, 8, 200, QStringLiteral("В устанавливаемых значениях есть свои пределы."));
-  QPalette red = Label8->palette();
+  label1_ = MakeLabel(this, 8, 8, QStringLiteral("Размер игрового поля:                х"));
+  label2_ = MakeLabel(this, 8, 32, QStringLiteral("Позиция (положение) синей полосы: (0;             )"));
+  label3_ = MakeLabel(this, 8, 56, QStringLiteral("Позиция (положение) красной полосы: (            ; 0)"));
+  label4_ = MakeLabel(this, 8, 80, QStringLiteral("Позиция (положение) дороги для синей полосы:"));
+  label5_ = MakeLabel(this, 8, 96, QStringLiteral("(             ; 0), ширина:"));
+  label6_ = MakeLabel(this, 8, 120, QStringLiteral("Позиция (положение) дороги для красной полосы:"));
+  label7_ = MakeLabel(this, 8, 136, QStringLiteral("(0;            ), ширина:"));
+  label8_ = MakeLabel(this, 8, 200, QStringLiteral("В устанавливаемых значениях есть свои пределы."));
+  QPalette red = label8_->palette();
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  Label8->setPalette(red);
+  label8_->setPalette(red);
 
-  Edit1 = MakeEdit(this, 136, 8);
-  Edit2 = MakeEdit(this, 184, 8);
-  Edit3 = MakeEdit(this, 216, 32);
-  Edit4 = MakeEdit(this, 216, 56);
-  Edit5 = MakeEdit(this, 16, 96);
-  Edit6 = MakeEdit(this, 120, 96);
-  Edit7 = MakeEdit(this, 24, 136);
-  Edit8 = MakeEdit(this, 112, 136);
+  edit1_ = MakeEdit(this, 136, 8);
+  edit2_ = MakeEdit(this, 184, 8);
+  edit3_ = MakeEdit(this, 216, 32);
+  edit4_ = MakeEdit(this, 216, 56);
+  edit5_ = MakeEdit(this, 16, 96);
+  edit6_ = MakeEdit(this, 120, 96);
+  edit7_ = MakeEdit(this, 24, 136);
+  edit8_ = MakeEdit(this, 112, 136);
 
-  Button1 = MakeButton(this, 16, 168, QStringLiteral("OK"));
-  Button2 = MakeButton(this, 104, 168, QStringLiteral("Отмена"));
-  Button3 = MakeButton(this, 192, 168, QStringLiteral("Применить"));
-  Button1->setDefault(true);
+  button1_ = MakeButton(this, 16, 168, QStringLiteral("OK"));
+  button2_ = MakeButton(this, 104, 168, QStringLiteral("Отмена"));
+  button3_ = MakeButton(this, 192, 168, QStringLiteral("Применить"));
+  button1_->setDefault(true);
 
-  QWidget* order[] = {Button1, Button2, Button3, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
+  QWidget* order[] = {button1_, button2_, button3_, edit1_, edit2_, edit3_, edit4_, edit5_, edit6_, edit7_, edit8_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-  Button1->setFocus();  // the first showing starts at the head of the tab order
+  button1_->setFocus();  // the first showing starts at the head of the tab order
 
-  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  connect(button1_, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(button2_, &QPushButton::clicked, this, &TForm3::Button2Click);
+  connect(button3_, &QPushButton::clicked, this, &TForm3::Button3Click);
 }
 
 void TForm3::FormShow() {
   const GameSettings& s = session_.settings;
-  Edit1->setText(QString::number(s.dlinax));
-  Edit2->setText(QString::number(s.dlinay));
-  Edit3->setText(QString::number(s.p0.y));
-  Edit4->setText(QString::number(s.p1.x));
-  Edit5->setText(QString::number(s.polosa0.x));
-  Edit6->setText(QString::number(s.polosa0.width));
-  Edit7->setText(QString::number(s.polosa1.y));
-  Edit8->setText(QString::number(s.polosa1.width));
+  edit1_->setText(QString::number(s.dlinax));
+  edit2_->setText(QString::number(s.dlinay));
+  edit3_->setText(QString::number(s.p0.y));
+  edit4_->setText(QString::number(s.p1.x));
+  edit5_->setText(QString::number(s.polosa0.x));
+  edit6_->setText(QString::number(s.polosa0.width));
+  edit7_->setText(QString::number(s.polosa1.y));
+  edit8_->setText(QString::number(s.polosa1.width));
 }
 
 bool TForm3::ApplySettings() {
@@ -139,8 +139,8 @@ bool TForm3::ApplySettings() {
   // Each field is set as soon as its edit is read, so a conversion error
   // leaves the earlier ones changed and unlimited.
   const std::pair<QLineEdit*, std::int32_t*> reads[] = {
-      {Edit1, &s.dlinax},    {Edit2, &s.dlinay},        {Edit3, &s.p0.y},      {Edit4, &s.p1.x},
-      {Edit5, &s.polosa0.x}, {Edit6, &s.polosa0.width}, {Edit7, &s.polosa1.y}, {Edit8, &s.polosa1.width},
+      {edit1_, &s.dlinax},    {edit2_, &s.dlinay},        {edit3_, &s.p0.y},      {edit4_, &s.p1.x},
+      {edit5_, &s.polosa0.x}, {edit6_, &s.polosa0.width}, {edit7_, &s.polosa1.y}, {edit8_, &s.polosa1.width},
   };
   try {
     for (const auto& [edit, field] : reads) *field = ParseLooseInt32(tk::ToCp1251(edit->text()));

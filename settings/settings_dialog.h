@@ -21,26 +21,26 @@ class TForm3 : public QDialog {
  public:
   explicit TForm3(Session& session, QWidget* parent = nullptr);
 
-  // The controls keep their designer names so tests and callers can reach them.
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QLabel* Label7;
-  QLabel* Label8;
-  QLineEdit* Edit1;      // dlinax
-  QLineEdit* Edit2;      // dlinay
-  QLineEdit* Edit3;      // p0.y
-  QLineEdit* Edit4;      // p1.x
-  QLineEdit* Edit5;      // polosa0.x
-  QLineEdit* Edit6;      // polosa0.width
-  QLineEdit* Edit7;      // polosa1.y
-  QLineEdit* Edit8;      // polosa1.width
-  QPushButton* Button1;  // "OK"
-  QPushButton* Button2;  // "Отмена"
-  QPushButton* Button3;  // "Применить"
+  // Controls by their designer names, for tests.
+  QLabel* Label1() const { return label1_; }
+  QLabel* Label2() const { return label2_; }
+  QLabel* Label3() const { return label3_; }
+  QLabel* Label4() const { return label4_; }
+  QLabel* Label5() const { return label5_; }
+  QLabel* Label6() const { return label6_; }
+  QLabel* Label7() const { return label7_; }
+  QLabel* Label8() const { return label8_; }
+  QLineEdit* Edit1() const { return edit1_; }        // dlinax
+  QLineEdit* Edit2() const { return edit2_; }        // dlinay
+  QLineEdit* Edit3() const { return edit3_; }        // p0.y
+  QLineEdit* Edit4() const { return edit4_; }        // p1.x
+  QLineEdit* Edit5() const { return edit5_; }        // polosa0.x
+  QLineEdit* Edit6() const { return edit6_; }        // polosa0.width
+  QLineEdit* Edit7() const { return edit7_; }        // polosa1.y
+  QLineEdit* Edit8() const { return edit8_; }        // polosa1.width
+  QPushButton* Button1() const { return button1_; }  // "OK"
+  QPushButton* Button2() const { return button2_; }  // "Отмена"
+  QPushButton* Button3() const { return button3_; }  // "Применить"
 
   void FormShow();
   void Button1Click();
@@ -57,6 +57,25 @@ class TForm3 : public QDialog {
   bool ApplySettings();
 
   Session& session_;
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QLabel* label3_ = nullptr;
+  QLabel* label4_ = nullptr;
+  QLabel* label5_ = nullptr;
+  QLabel* label6_ = nullptr;
+  QLabel* label7_ = nullptr;
+  QLabel* label8_ = nullptr;
+  QLineEdit* edit1_ = nullptr;
+  QLineEdit* edit2_ = nullptr;
+  QLineEdit* edit3_ = nullptr;
+  QLineEdit* edit4_ = nullptr;
+  QLineEdit* edit5_ = nullptr;
+  QLineEdit* edit6_ = nullptr;
+  QLineEdit* edit7_ = nullptr;
+  QLineEdit* edit8_ = nullptr;
+  QPushButton* button1_ = nullptr;
+  QPushButton* button2_ = nullptr;
+  QPushButton* button3_ = nullptr;
 };
 
 }  // namespace zelt

@@ -33,19 +33,19 @@ class HelpWindowTest : public QObject {
     TForm4 form;
     zelt::tk::SetAppTitle(QStringLiteral("Другое"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Справка по программе \"Зельтавир\""));
-    QCOMPARE(MemoLines(form.Memo1).value(0), QStringLiteral("Игра \"Зельтавир\""));
+    QCOMPARE(MemoLines(form.Memo1()).value(0), QStringLiteral("Игра \"Зельтавир\""));
   }
 
   void TitleGoesInAsItIs() {
     zelt::tk::SetAppTitle(QStringLiteral("%1 %s"));
     TForm4 form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Справка по программе \"%1 %s\""));
-    QCOMPARE(MemoLines(form.Memo1).value(0), QStringLiteral("Игра \"%1 %s\""));
+    QCOMPARE(MemoLines(form.Memo1()).value(0), QStringLiteral("Игра \"%1 %s\""));
   }
 
   void MemoHoldsSixteenLinesWithFourEmpty() {
     TForm4 form;
-    const QStringList lines = MemoLines(form.Memo1);
+    const QStringList lines = MemoLines(form.Memo1());
     QCOMPARE(lines.size(), 16);
     for (int empty : {2, 5, 8, 13}) QVERIFY2(lines[empty - 1].isEmpty(), qPrintable(QString::number(empty)));
     for (int line = 1; line <= 16; ++line) {
@@ -69,18 +69,18 @@ class HelpWindowTest : public QObject {
     TForm4 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QString before = form.Memo1->toPlainText();
-    form.Memo1->setFocus();
-    QTest::keyClick(form.Memo1, Qt::Key_X);
-    QTest::keyClick(form.Memo1, Qt::Key_Delete);
-    QTest::keyClick(form.Memo1, Qt::Key_Backspace);
-    QCOMPARE(form.Memo1->toPlainText(), before);
-    QVERIFY(form.Memo1->isReadOnly());
-    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(form.Memo1->verticalScrollBar()->isVisible());
+    const QString before = form.Memo1()->toPlainText();
+    form.Memo1()->setFocus();
+    QTest::keyClick(form.Memo1(), Qt::Key_X);
+    QTest::keyClick(form.Memo1(), Qt::Key_Delete);
+    QTest::keyClick(form.Memo1(), Qt::Key_Backspace);
+    QCOMPARE(form.Memo1()->toPlainText(), before);
+    QVERIFY(form.Memo1()->isReadOnly());
+    QCOMPARE(form.Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(form.Memo1()->verticalScrollBar()->isVisible());
     // Word wrap: no horizontal scrolling, line 7 runs over several rows.
-    QCOMPARE(form.Memo1->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(form.Memo1->document()->findBlockByNumber(6).layout()->lineCount() > 1);
+    QCOMPARE(form.Memo1()->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(form.Memo1()->document()->findBlockByNumber(6).layout()->lineCount() > 1);
   }
 
   void LayoutKeepsMemoRightFullHeight() {
@@ -88,12 +88,12 @@ class HelpWindowTest : public QObject {
     form.show();
     QCOMPARE(form.size(), QSize(500, 399));
     QCOMPARE(form.minimumSize(), form.maximumSize());
-    QCOMPARE(form.Memo1->geometry(), QRect(96, 0, 404, 399));
-    QCOMPARE(form.Image1->geometry(), QRect(8, 8, 80, 80));
-    QCOMPARE(form.Image1->pixmap().deviceIndependentSize(), QSizeF(80, 80));
-    QCOMPARE(form.Button1->geometry(), QRect(8, 368, 81, 25));
-    QCOMPARE(form.Button1->text(), QStringLiteral("Понятно!"));
-    QCOMPARE(form.Button1->toolTip(), QStringLiteral("То же самое, что и кнопка \"OK\""));
+    QCOMPARE(form.Memo1()->geometry(), QRect(96, 0, 404, 399));
+    QCOMPARE(form.Image1()->geometry(), QRect(8, 8, 80, 80));
+    QCOMPARE(form.Image1()->pixmap().deviceIndependentSize(), QSizeF(80, 80));
+    QCOMPARE(form.Button1()->geometry(), QRect(8, 368, 81, 25));
+    QCOMPARE(form.Button1()->text(), QStringLiteral("Понятно!"));
+    QCOMPARE(form.Button1()->toolTip(), QStringLiteral("То же самое, что и кнопка \"OK\""));
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -104,9 +104,9 @@ class HelpWindowTest : public QObject {
     TForm4 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
-    QTest::keyClick(form.Memo1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QCOMPARE(QApplication::focusWidget(), form.Memo1());
+    QTest::keyClick(form.Memo1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button1());
   }
 
   // Only the button (clicked, or Space or Enter while it has the focus) and the
@@ -130,7 +130,7 @@ class HelpWindowTest : public QObject {
     TForm4 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QWidget* focus = onButton ? static_cast<QWidget*>(form.Button1) : form.Memo1;
+    QWidget* focus = onButton ? static_cast<QWidget*>(form.Button1()) : form.Memo1();
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key(key));
     QCOMPARE(form.isVisible(), !closes);
@@ -139,11 +139,11 @@ class HelpWindowTest : public QObject {
   void ButtonClosesAndWindowShowsAgain() {
     TForm4 form;
     form.show();
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.Button1(), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     form.show();
     QVERIFY(form.isVisible());
-    QCOMPARE(MemoLines(form.Memo1).size(), 16);
+    QCOMPARE(MemoLines(form.Memo1()).size(), 16);
   }
 };
 

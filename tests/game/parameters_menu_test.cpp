@@ -103,10 +103,10 @@ class ParametersMenuTest : public QObject {
     bool shownValues = false;
     run.PressWhileModal(Qt::Key_F5, run.form3.get(), [&] {
       QCOMPARE(run.session.game.state, StateIdle());  // the game stopped where it was
-      shownValues = run.form3->Edit1->text() == "600" && run.form3->Edit8->text() == "20";
-      run.form3->Edit1->setText("400");
-      run.form3->Edit2->setText("300");
-      run.form3->Button1->click();
+      shownValues = run.form3->Edit1()->text() == "600" && run.form3->Edit8()->text() == "20";
+      run.form3->Edit1()->setText("400");
+      run.form3->Edit2()->setText("300");
+      run.form3->Button1()->click();
     });
 
     QVERIFY(shownValues);
@@ -139,11 +139,11 @@ class ParametersMenuTest : public QObject {
 
     bool stayedOpen = false;
     run.PressWhileModal(Qt::Key_F5, run.form3.get(), [&] {
-      run.form3->Edit1->setText("700");
-      run.form3->Edit2->setText("99999999999999999999");
-      run.form3->Button1->click();
+      run.form3->Edit1()->setText("700");
+      run.form3->Edit2()->setText("99999999999999999999");
+      run.form3->Button1()->click();
       stayedOpen = run.form3->isVisible();
-      run.form3->Button2->click();
+      run.form3->Button2()->click();
     });
 
     QVERIFY(stayedOpen);
@@ -167,7 +167,7 @@ class ParametersMenuTest : public QObject {
       Program run(dir);
       QCOMPARE(run.session.settings.polosa0.y, 30);
       QVERIFY(QTest::qWaitForWindowActive(run.form2.get()));
-      run.PressWhileModal(Qt::Key_F5, run.form3.get(), [&] { run.form3->Button1->click(); });
+      run.PressWhileModal(Qt::Key_F5, run.form3.get(), [&] { run.form3->Button1()->click(); });
       QCOMPARE(run.session.settings.polosa0.y, 30);
       QVERIFY(ReadAll(run.SettingsFile()).contains("polosa0=500|0|20\r\n"));
     }
@@ -183,7 +183,7 @@ class ParametersMenuTest : public QObject {
     run.form2->N2Click();
     for (int i = 0; i < 3; ++i) run.form2->Timer1Timer();
 
-    run.PressWhileModal(Qt::Key_F1, run.form4.get(), [&] { run.form4->Button1->click(); });
+    run.PressWhileModal(Qt::Key_F1, run.form4.get(), [&] { run.form4->Button1()->click(); });
 
     QCOMPARE(run.session.game.state, StateIdle());
     QVERIFY(!AllWhite(run.form2->Label1()->Picture()));

@@ -71,8 +71,8 @@ struct Rig {
   QString HistoryFile() const { return dir.filePath(QStringLiteral("История.txt")); }
 
   void Type(const Texts& texts) {
-    QLineEdit* edits[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4,
-                          form->Edit5, form->Edit6, form->Edit7, form->Edit8};
+    QLineEdit* edits[] = {form->Edit1(), form->Edit2(), form->Edit3(), form->Edit4(),
+                          form->Edit5(), form->Edit6(), form->Edit7(), form->Edit8()};
     for (std::size_t i = 0; i < texts.size(); ++i) edits[i]->setText(texts[i]);
   }
   Values Settings() const {
@@ -80,8 +80,8 @@ struct Rig {
     return {s.dlinax, s.dlinay, s.p0.y, s.p1.x, s.polosa0.x, s.polosa0.width, s.polosa1.y, s.polosa1.width};
   }
   QStringList EditTexts() const {
-    return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(), form->Edit4->text(),
-            form->Edit5->text(), form->Edit6->text(), form->Edit7->text(), form->Edit8->text()};
+    return {form->Edit1()->text(), form->Edit2()->text(), form->Edit3()->text(), form->Edit4()->text(),
+            form->Edit5()->text(), form->Edit6()->text(), form->Edit7()->text(), form->Edit8()->text()};
   }
 };
 
@@ -149,7 +149,7 @@ class SettingsDialogTest : public QObject {
     rig.Type(texts);
     const QStringList typed = rig.EditTexts();
 
-    rig.form->Button3->click();
+    rig.form->Button3()->click();
 
     QCOMPARE(Show(rig.Settings()), Show(expected));
     QVERIFY(rig.boxes.isEmpty());
@@ -169,7 +169,7 @@ class SettingsDialogTest : public QObject {
     rig.form->show();
     rig.Type({"700", "400", "120", "9999", "300", "0", "250", "15"});
 
-    rig.form->Button3->click();
+    rig.form->Button3()->click();
 
     const QByteArray settings =
         Cp1251(QStringLiteral("[Программа: Зельтавир]\r\n"
@@ -195,7 +195,7 @@ class SettingsDialogTest : public QObject {
     rig.form->show();
     rig.Type({"600", "500", "100", "200", "500", "20", "450", "20"});
 
-    rig.form->Button3->click();
+    rig.form->Button3()->click();
 
     QCOMPARE(ReadAll(rig.SettingsFile()), QByteArray("note\r\n"
                                                      "dlinax=600\r\n"
@@ -223,7 +223,7 @@ class SettingsDialogTest : public QObject {
     rig.form->show();
     rig.Type({"5000", "-3", "abc99999999999999999999", "99999", "1", "1", "1", "1"});
 
-    (viaOk ? rig.form->Button1 : rig.form->Button3)->click();
+    (viaOk ? rig.form->Button1() : rig.form->Button3())->click();
 
     QCOMPARE(rig.boxes, QStringList{QStringLiteral("'99999999999999999999' is not a valid integer value")});
     // Read before the failure, and not limited.
@@ -242,10 +242,10 @@ class SettingsDialogTest : public QObject {
     rig.form->show();
     rig.Type({"800", "600", "100", "200", "500", "20", "450", "20"});
 
-    rig.form->Button3->click();
+    rig.form->Button3()->click();
     QVERIFY(rig.form->isVisible());
-    rig.form->Edit1->setText("900");
-    rig.form->Button1->click();
+    rig.form->Edit1()->setText("900");
+    rig.form->Button1()->click();
 
     QVERIFY(!rig.form->isVisible());
     const QByteArray entries =
@@ -263,8 +263,8 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(rig.EditTexts(), (QStringList{"600", "500", "100", "200", "500", "20", "450", "20"}));
     rig.Type({"50", "99999", "-1", "9999", "590", "1", "2000", "60"});
 
-    rig.form->Button3->click();
-    rig.form->Button2->click();
+    rig.form->Button3()->click();
+    rig.form->Button2()->click();
 
     QVERIFY(!rig.form->isVisible());
     QCOMPARE(Show(rig.Settings()), Show(Values{400, 1000, 0, 377, 393, 3, 946, 50}));
@@ -277,7 +277,7 @@ class SettingsDialogTest : public QObject {
     rig.form->show();
     rig.Type({"800", "600", "1", "2", "300", "10", "200", "10"});
 
-    rig.form->Button2->click();
+    rig.form->Button2()->click();
 
     QVERIFY(!rig.form->isVisible());
     QCOMPARE(Show(rig.Settings()), Show(Values{600, 500, 100, 200, 500, 20, 450, 20}));
@@ -295,9 +295,9 @@ class SettingsDialogTest : public QObject {
   void EnterInAnEditIsOk() {
     Rig rig;
     rig.form->show();
-    rig.form->Edit2->setFocus();
-    rig.form->Edit2->setText("700");
-    QTest::keyClick(rig.form->Edit2, Qt::Key_Return);
+    rig.form->Edit2()->setFocus();
+    rig.form->Edit2()->setText("700");
+    QTest::keyClick(rig.form->Edit2(), Qt::Key_Return);
     QVERIFY(!rig.form->isVisible());
     QCOMPARE(rig.session.settings.dlinay, 700);
     QVERIFY(QFile::exists(rig.HistoryFile()));
@@ -306,15 +306,15 @@ class SettingsDialogTest : public QObject {
   void EscapeDoesNotClose() {
     Rig rig;
     rig.form->show();
-    rig.form->Edit1->setFocus();
-    QTest::keyClick(rig.form->Edit1, Qt::Key_Escape);
+    rig.form->Edit1()->setFocus();
+    QTest::keyClick(rig.form->Edit1(), Qt::Key_Escape);
     QVERIFY(rig.form->isVisible());
   }
 
   void CloseBoxHidesWithoutApplying() {
     Rig rig;
     rig.form->show();
-    rig.form->Edit1->setText("800");
+    rig.form->Edit1()->setText("800");
     QVERIFY(rig.form->close());
     QVERIFY(!rig.form->isVisible());
     QCOMPARE(rig.session.settings.dlinax, 600);
@@ -324,12 +324,13 @@ class SettingsDialogTest : public QObject {
     Rig rig;
     rig.form->show();
     QVERIFY(QTest::qWaitForWindowActive(rig.form.get()));
-    QCOMPARE(QApplication::focusWidget(), rig.form->Button1);
-    const QList<QWidget*> expected = {rig.form->Button1, rig.form->Button2, rig.form->Button3, rig.form->Edit1,
-                                      rig.form->Edit2,   rig.form->Edit3,   rig.form->Edit4,   rig.form->Edit5,
-                                      rig.form->Edit6,   rig.form->Edit7,   rig.form->Edit8,   rig.form->Button1};
-    QList<QWidget*> chain = {rig.form->Button1};
-    for (QWidget* w = rig.form->Button1->nextInFocusChain(); chain.size() < expected.size();
+    QCOMPARE(QApplication::focusWidget(), rig.form->Button1());
+    const QList<QWidget*> expected = {rig.form->Button1(), rig.form->Button2(), rig.form->Button3(),
+                                      rig.form->Edit1(),   rig.form->Edit2(),   rig.form->Edit3(),
+                                      rig.form->Edit4(),   rig.form->Edit5(),   rig.form->Edit6(),
+                                      rig.form->Edit7(),   rig.form->Edit8(),   rig.form->Button1()};
+    QList<QWidget*> chain = {rig.form->Button1()};
+    for (QWidget* w = rig.form->Button1()->nextInFocusChain(); chain.size() < expected.size();
          w = w->nextInFocusChain()) {
       if (w->focusPolicy() & Qt::TabFocus) chain << w;
     }
@@ -345,10 +346,10 @@ class SettingsDialogTest : public QObject {
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(rig.form->Button1->isDefault());
-    QCOMPARE(rig.form->Button1->text(), QStringLiteral("OK"));
-    QCOMPARE(rig.form->Button2->text(), QStringLiteral("Отмена"));
-    QCOMPARE(rig.form->Button3->text(), QStringLiteral("Применить"));
+    QVERIFY(rig.form->Button1()->isDefault());
+    QCOMPARE(rig.form->Button1()->text(), QStringLiteral("OK"));
+    QCOMPARE(rig.form->Button2()->text(), QStringLiteral("Отмена"));
+    QCOMPARE(rig.form->Button3()->text(), QStringLiteral("Применить"));
   }
 
   // Every label must read around its edits: no letter of a label lies under
@@ -356,10 +357,10 @@ class SettingsDialogTest : public QObject {
   void NoLabelTextHidesUnderAnEdit() {
     Rig rig;
     rig.form->show();
-    const QList<QLabel*> labels = {rig.form->Label1, rig.form->Label2, rig.form->Label3, rig.form->Label4,
-                                   rig.form->Label5, rig.form->Label6, rig.form->Label7, rig.form->Label8};
-    const QList<QLineEdit*> edits = {rig.form->Edit1, rig.form->Edit2, rig.form->Edit3, rig.form->Edit4,
-                                     rig.form->Edit5, rig.form->Edit6, rig.form->Edit7, rig.form->Edit8};
+    const QList<QLabel*> labels = {rig.form->Label1(), rig.form->Label2(), rig.form->Label3(), rig.form->Label4(),
+                                   rig.form->Label5(), rig.form->Label6(), rig.form->Label7(), rig.form->Label8()};
+    const QList<QLineEdit*> edits = {rig.form->Edit1(), rig.form->Edit2(), rig.form->Edit3(), rig.form->Edit4(),
+                                     rig.form->Edit5(), rig.form->Edit6(), rig.form->Edit7(), rig.form->Edit8()};
     constexpr int kSlack = 2;  // an edit's frame may graze a glyph's side bearing
     for (QLabel* label : labels) {
       const QFontMetrics metrics(label->font());
