@@ -2,12 +2,17 @@
 # SPDX-FileCopyrightText: 2026 Зельтавир developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (the end-to-end one under Xvfb).
+# UndefinedBehaviorSanitizer, and runs every test (the end-to-end ones under
+# Xvfb); then builds and tests the plain C++ core alone, without Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELT_SANITIZE=ON -DBUILD_TESTING=ON
-cmake --build build/test
-cd build/test
-ctest --output-on-failure --timeout 600
+# Everything, windows and end-to-end tests included.
+cmake --preset test
+cmake --build --preset test
+ctest --preset test
+# The core alone, configured without Qt: proof that it needs none.
+cmake --preset core
+cmake --build --preset core
+ctest --preset core
