@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELT_SANITIZE=ON -DBUILD_TESTING=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELT_SANITIZE=ON -DBUILD_TESTING=ON -DZELT_BENCHMARKS=ON
 cmake --build build/test
 cd build/test
 ctest --output-on-failure --timeout 600
