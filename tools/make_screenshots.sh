@@ -22,9 +22,9 @@ e2e_shot splash "$splash"
 
 game="$(e2e_answer_name 'Сокол')"
 e2e_key "$game" F2
-sleep 1.2
+sleep 3
 e2e_click "$game" 300 300 1
-sleep 0.8
+sleep 1
 e2e_shot game "$game"
 e2e_click "$game" 300 300 3
 e2e_wait_line "$HISTORY" '^   (Победа!|Поражение!)' 5 >/dev/null
@@ -33,10 +33,10 @@ e2e_shot verdict "$game"
 e2e_key "$game" alt+F4
 e2e_wait_exit 30
 
-# A palette of 64 colours keeps the antialiased letters and the files small.
+# A palette keeps the files small; no dithering, so flat areas stay flat.
 mkdir -p "$out"
 for name in splash game verdict; do
-  e2e_convert "$E2E_SHOTS/$name.png" -strip -colors 64 "PNG8:$out/$name.png"
+  e2e_convert "$E2E_SHOTS/$name.png" -strip -dither None -colors 64 "PNG8:$out/$name.png"
   e2e_log "$out/$name.png: $(identify -format '%wx%h' "$out/$name.png"), $(stat -c %s "$out/$name.png") bytes"
 done
 rm -rf "$E2E_SHOTS"

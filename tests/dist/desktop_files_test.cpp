@@ -64,13 +64,14 @@ QImage DrawRectangleSvg(const QByteArray& svg, int side) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const QXmlStreamAttributes at = xml.attributes();
     if (xml.name() == u"svg") {
-      const QStringList box = at.value(u"viewBox").toString().split(' ');
+      const QStringList box = at.value(QLatin1String("viewBox")).toString().split(' ');
       if (box.size() != 4 || box[0] != u"0" || box[1] != u"0" || box[2] != box[3]) return {};
       scale = side / box[2].toDouble();
     } else if (xml.name() == u"rect" && scale > 0) {
-      const QRectF rect(at.value(u"x").toDouble() * scale, at.value(u"y").toDouble() * scale,
-                        at.value(u"width").toDouble() * scale, at.value(u"height").toDouble() * scale);
-      painter.fillRect(rect, QColor(at.value(u"fill").toString()));
+      const QRectF rect(
+          at.value(QLatin1String("x")).toDouble() * scale, at.value(QLatin1String("y")).toDouble() * scale,
+          at.value(QLatin1String("width")).toDouble() * scale, at.value(QLatin1String("height")).toDouble() * scale);
+      painter.fillRect(rect, QColor(at.value(QLatin1String("fill")).toString()));
     } else {
       qWarning() << "unexpected element" << xml.name();
       return {};
@@ -153,22 +154,27 @@ class DesktopFilesTest : public QObject {
   void metainfoNamesTheDesktopEntryAndItsScreenshotsExist() {
     QXmlStreamReader xml(ReadAll(kDist + '/' + kId + QStringLiteral(".metainfo.xml")));
     QString id, launchable, binary;
-    QStringList screenshots;
+    QList<QPair<QString, QSize>> screenshots;  // file name, size the metainfo gives
     while (!xml.atEnd()) {
       if (xml.readNext() != QXmlStreamReader::StartElement) continue;
       if (xml.name() == u"id") id = xml.readElementText();
       if (xml.name() == u"launchable") launchable = xml.readElementText();
       if (xml.name() == u"binary") binary = xml.readElementText();
-      if (xml.name() == u"image") screenshots << QUrl(xml.readElementText()).fileName();
+      if (xml.name() == u"image") {
+        const QSize size(xml.attributes().value(QLatin1String("width")).toInt(),
+                         xml.attributes().value(QLatin1String("height")).toInt());
+        screenshots.append({QUrl(xml.readElementText()).fileName(), size});
+      }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(id, kId);
     QCOMPARE(launchable, kId + QStringLiteral(".desktop"));
     QCOMPARE(binary, kExe);
     QCOMPARE(screenshots.size(), 3);
-    for (const QString& name : screenshots) {
+    for (const auto& [name, size] : screenshots) {
       const QImage shot(kDist + QStringLiteral("/screenshots/") + name);
       QVERIFY2(!shot.isNull(), qPrintable("no screenshot " + name));
+      QCOMPARE(shot.size(), size);
     }
   }
 };
