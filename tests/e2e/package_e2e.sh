@@ -73,7 +73,7 @@ desktop="$(dpkg -L zeltavir | grep -E '/share/applications/.*\.desktop$')"
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 
 e2e_init "$EXE" "$SHOTS"
-trap 'rc=$?; remove_package; (exit $rc); e2e_cleanup' EXIT
+E2E_EXIT_HOOK=remove_package
 e2e_use_russian_keyboard
 
 # The player: a home folder of its own, reachable through the test's folder.
@@ -82,6 +82,8 @@ HOME_DIR="$E2E_TMP/home"
 mkdir -m 0700 "$HOME_DIR" "$E2E_TMP/player-runtime"
 chown "$PLAYER:$PLAYER_GROUP" "$HOME_DIR" "$E2E_TMP/player-runtime"
 DATA="$HOME_DIR/.local/share/zeltavir"
+SETTINGS="$DATA/Программа.ini"
+HISTORY="$DATA/История.txt"
 E2E_DIR="$E2E_TMP/run"  # the program's output, kept out of the player's folders
 mkdir -p "$E2E_DIR"
 
@@ -99,6 +101,7 @@ e2e_shot splash "$splash"
 dialog="$(e2e_window '^Ввод имени$' 30)"
 e2e_type "$dialog" 'сОКОЛ'
 e2e_key "$dialog" Return
+e2e_wait_line "$HISTORY" '^Сокол :> ' 10 >/dev/null
 e2e_window_gone "$dialog" 5
 game="$(e2e_window '^Зельтавир$' 5)"
 
@@ -111,7 +114,8 @@ e2e_key "$game" F2
 sleep 1
 e2e_click "$game" 300 300 1
 e2e_click "$game" 300 300 3
-sleep 0.5
+e2e_wait_line "$HISTORY" '^   (Победа!|Поражение!)' 5 >/dev/null
+sleep 0.3
 e2e_shot verdict "$game"
 e2e_key "$game" alt+F4
 e2e_wait_exit 30
@@ -125,8 +129,6 @@ stray="$(find "$EXE_DIR" -maxdepth 1 \( -user "$PLAYER" -o -iname 'Програ�
 
 # The two files, in the player's data folder, owned by the player.
 [ -d "$DATA" ] || e2e_fail "no $DATA; the home folder holds: $(find "$HOME_DIR" -printf '%P\n')"
-SETTINGS="$DATA/Программа.ini"
-HISTORY="$DATA/История.txt"
 expected_settings=$'[Программа: Зельтавир]\r\n\r\n[Настройки пользователя программы]\r\ndlinax=600\r\ndlinay=500\r\np0=0|100\r\np1=200|0\r\npolosa0=500|0|20\r\npolosa1=0|450|20\r\n'
 [ -f "$SETTINGS" ] || e2e_fail "no settings file in $DATA: $(ls -A "$DATA")"
 [ "$(e2e_file_text "$SETTINGS"; echo .)" = "${expected_settings}." ] || e2e_fail "settings file: $(od -c "$SETTINGS" | head -20)"
