@@ -28,13 +28,14 @@ for tool in cmake cpack dpkg-deb dpkg-shlibdeps setpriv xprop; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit "$E2E_SKIP"; }
 done
 if dpkg-query -W -f='${Status}' zeltavir 2>/dev/null | grep -q 'install ok installed'; then
-  echo "SKIP: a zeltavir package is installed already, and this test would replace and remove it"
+  echo "SKIP: a zeltavir package is installed already, and this test would replace and remove it (dpkg -r zeltavir)"
   exit "$E2E_SKIP"
 fi
 PLAYER_GROUP="$(id -gn "$PLAYER")"
 
 # The package: a Release build of the program alone, in its own folder.
 t0=$SECONDS
+rm -f "$BUILD"/zeltavir_*.deb "$BUILD"/zeltavir-*.tar.gz
 bash "$SRC/scripts/package.sh" "$BUILD" >"$BUILD.log" 2>&1 || { tail -40 "$BUILD.log"; e2e_fail "packaging failed (log: $BUILD.log)"; }
 e2e_log "built and packed in $((SECONDS - t0)) s"
 debs=("$BUILD"/zeltavir_*.deb)
@@ -52,20 +53,46 @@ for need in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translatio
 done
 [ "$(dpkg-deb -f "$DEB" Section)" = games ] || e2e_fail "section is not games"
 
+# Its files: the Game and Debian components, nothing of the portable folder.
+id="$(basename "$(ls "$SRC"/dist/*.desktop)" .desktop)"
+expected="$(
+  {
+    echo usr/bin/zeltavir
+    echo "usr/share/applications/$id.desktop"
+    echo usr/share/doc/zeltavir/copyright
+    for size in 16x16 32x32 48x48 64x64 128x128 256x256; do echo "usr/share/icons/hicolor/$size/apps/$id.png"; done
+    echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
+    echo usr/share/man/man6/zeltavir.6
+    echo "usr/share/metainfo/$id.metainfo.xml"
+  } | LC_ALL=C sort
+)"
+files="$(dpkg-deb --fsys-tarfile "$DEB" | tar t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)"
+[ "$files" = "$expected" ] || e2e_fail "the package holds: $files"
+
 # The portable archive: one folder with the executable and its licence.
 listing="$(tar tzf "${archives[0]}" | LC_ALL=C sort)"
 top="${listing%%/*}"
 [ "$listing" = "$(printf '%s/\n%s/LICENSE\n%s/zeltavir' "$top" "$top" "$top")" ] ||
   [ "$listing" = "$(printf '%s/LICENSE\n%s/zeltavir' "$top" "$top")" ] || e2e_fail "portable archive holds: $listing"
 
+# dpkg as root, waiting up to two minutes for another dpkg or apt to finish:
+# the machine may be installing something else meanwhile.
+root_dpkg() {
+  local log="$BUILD.dpkg.log" end=$((SECONDS + 120))
+  until "${AS_ROOT[@]}" dpkg "$@" >"$log" 2>&1; do
+    grep -q 'lock' "$log" && [ "$SECONDS" -lt "$end" ] || { cat "$log" >&2; return 1; }
+    sleep 2
+  done
+}
+
 # Install; from here on the package is removed whatever happens.
 remove_package() {
   if dpkg-query -W -f='${Status}' zeltavir 2>/dev/null | grep -q 'ok installed'; then
-    "${AS_ROOT[@]}" dpkg -r zeltavir >/dev/null 2>&1 || e2e_log "could not remove the package"
+    root_dpkg -r zeltavir || e2e_log "could not remove the package"
   fi
 }
 trap remove_package EXIT
-"${AS_ROOT[@]}" dpkg -i "$DEB" >"$BUILD.dpkg.log" 2>&1 || { cat "$BUILD.dpkg.log"; e2e_fail "dpkg -i failed"; }
+root_dpkg -i "$DEB" || e2e_fail "dpkg -i failed"
 EXE="$(dpkg -L zeltavir | grep -E '/bin/zeltavir$')"
 EXE_DIR="$(dirname "$EXE")"
 e2e_log "installed $EXE"
