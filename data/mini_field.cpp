@@ -48,6 +48,7 @@ QByteArray MiniFieldSvg() {
   const QByteArray side = Number(kMiniFieldUnits);
   QByteArray svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<!--\nSPDX-FileCopyrightText: 2026 Зельтавир developers\nSPDX-License-Identifier: GPL-3.0-or-later\n-->\n";
   // Sharp edges, as the raster icons have.
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" + side + "\" viewBox=\"0 0 " +
          side + ' ' + side + "\" shape-rendering=\"crispEdges\">\n";
