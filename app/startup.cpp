@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include <QGuiApplication>
+
 #include "app/splash_window.h"
 #include "game/game_window.h"
 #include "game/help_window.h"
@@ -32,6 +34,9 @@ int RunProgram(int& argc, char** argv) {
   const os::SystemClock clock;
   tk::Application app(qtArgc, qtArgv);
   tk::SetAppTitle(QStringLiteral("Зельтавир"));
+  // Docks and Wayland compositors find the installed desktop entry, and with
+  // it the icon, by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZELT_DESKTOP_ID));
 
   UtilStartup(app, clock);
 

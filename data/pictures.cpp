@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "data/mini_field.h"
+
 namespace zelt {
 
 namespace {
@@ -21,19 +23,6 @@ QPixmap WhitePixmap(int width, int height, qreal dpr) {
   pixmap.setDevicePixelRatio(dpr);
   pixmap.fill(Qt::white);
   return pixmap;
-}
-
-// The field in miniature on a square of `side` logical pixels: the bars with
-// the red one on top, then the road lines over them, as the game draws them.
-void PaintMiniField(QPainter& painter, qreal side) {
-  const qreal unit = side / 80.0;
-  const qreal line = qMax<qreal>(1.0, unit);
-  painter.fillRect(QRectF(0, 12 * unit, 52 * unit, 6 * unit), kBlue);
-  painter.fillRect(QRectF(14 * unit, 0, 6 * unit, 44 * unit), kRed);
-  painter.fillRect(QRectF(62 * unit, 0, line, side), kRed);
-  painter.fillRect(QRectF(70 * unit, 0, line, side), kRed);
-  painter.fillRect(QRectF(0, 62 * unit, side, line), kBlue);
-  painter.fillRect(QRectF(0, 70 * unit, side, line), kBlue);
 }
 
 }  // namespace
@@ -90,14 +79,16 @@ QPixmap HelpPicture(qreal devicePixelRatio) {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap = WhitePixmap(side, side, 1.0);
-    QPainter painter(&pixmap);
-    PaintMiniField(painter, side);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
+  for (int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(side)));
   return icon;
+}
+
+QImage ProgramIconImage(int side) {
+  QImage image(qMax(1, side), qMax(1, side), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintMiniField(painter, image.width());
+  return image;
 }
 
 }  // namespace zelt

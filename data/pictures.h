@@ -4,6 +4,7 @@
 // Our pictures, painted in code at the device pixel ratio they are shown at,
 // so they stay crisp on any screen.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace zelt {
@@ -20,5 +21,9 @@ QPixmap HelpPicture(qreal devicePixelRatio = 1.0);
 
 // The program's icon in the usual sizes.
 QIcon ProgramIcon();
+
+// One size of the icon, `side` pixels square: what the window shows, and what
+// the icon files installed for the desktop are made from.
+QImage ProgramIconImage(int side);
 
 }  // namespace zelt

@@ -10,7 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool imagemagick x11-xkb-utils
+  xvfb xauth xdotool imagemagick x11-xkb-utils x11-utils
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

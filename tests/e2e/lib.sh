@@ -18,6 +18,8 @@ E2E_DIR=""
 E2E_EXE=""
 E2E_SHOTS=""
 E2E_KEEP_ON_FAIL=1
+# A command run at exit once the program and the X server are gone.
+E2E_EXIT_HOOK=""
 
 e2e_log() { printf '[e2e %s] %s\n' "$(date +%T.%N | cut -c1-12)" "$*" >&2; }
 
@@ -51,6 +53,7 @@ e2e_cleanup() {
     kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait "$E2E_XVFB_PID" 2>/dev/null || true
   fi
+  if [ -n "$E2E_EXIT_HOOK" ]; then "$E2E_EXIT_HOOK" || true; fi
   if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ]; then
     if [ "$rc" -ne 0 ] && [ "$rc" -ne "$E2E_SKIP" ] && [ "$E2E_KEEP_ON_FAIL" = 1 ]; then
       e2e_log "left for inspection: $E2E_TMP"
@@ -81,7 +84,8 @@ e2e_init() {
 
   local fdfile="$E2E_TMP/display"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
+  # Its output goes to a file: a server left behind must not hold CTest's pipe.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local i
   for i in $(seq 1 100); do
