@@ -164,7 +164,8 @@ e2e_window_gone() {
   local win="$1" timeout="${2:-20}"
   local end=$((SECONDS + timeout))
   while [ "$SECONDS" -le "$end" ]; do
-    xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | grep -qx "$win" || return 0
+    # Listed whole first: grep -q stopping early must not look like "gone".
+    grep -qx "$win" <<<"$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null || true)" || return 0
     sleep 0.1
   done
   e2e_fail "window $win still visible after ${timeout}s"

@@ -135,7 +135,11 @@ game="$(e2e_window '^Зельтавир$' 5)"
 # X11 docks match the window to the desktop entry by its class.
 class="$(xprop -id "$game" WM_CLASS)"
 grep -q "\"$wm_class\"" <<<"$class" || e2e_fail "window class $class does not match StartupWMClass=$wm_class"
-xprop -id "$game" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || e2e_fail "the game window has no icon"
+# Read whole first: grep -q leaving early would cut xprop off (SIGPIPE) and
+# fail the pipeline although the icon is there.
+icon="$(xprop -id "$game" _NET_WM_ICON)"
+icon="${icon%%$'\n'*}"
+[[ "$icon" == "_NET_WM_ICON(CARDINAL) = "* ]] || e2e_fail "the game window has no icon: $icon"
 
 e2e_key "$game" F2
 sleep 1
