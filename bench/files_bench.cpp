@@ -12,6 +12,7 @@
 #include <string>
 
 #include "settings/history.h"
+#include "settings/settings_file.h"
 #include "settings/text_file.h"
 
 namespace {
@@ -87,5 +88,32 @@ void BM_LoadTextFile1Mb(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines.size());
 }
 BENCHMARK(BM_LoadTextFile1Mb)->Unit(benchmark::kMicrosecond);
+
+// A save no retry can help (here: into a folder that is not there) gives up
+// at once instead of spending its 300 attempts. It reports its failure on
+// standard error each time, so stderr is best sent elsewhere for this run.
+void BM_SaveThatCannotSucceed(benchmark::State& state) {
+  const std::string path = Scratch().File("present.txt", 0) + "-missing/Программа.ini";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zelt::SaveTextFile({"dlinax=600"}, path));
+  }
+}
+BENCHMARK(BM_SaveThatCannotSucceed)->Unit(benchmark::kMicrosecond);
+
+// Start-up on a settings file of 100 MB: only its first mebibyte is read.
+void BM_NormaliseA100MbSettingsFile(benchmark::State& state) {
+  const std::string folder = Scratch().File("huge", 0) + "-folder";
+  std::filesystem::create_directories(folder);
+  const std::string path = zelt::SettingsPathFor(folder);
+  const std::string big = Scratch().File("huge-settings.ini", 100 * kMb);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::copy_file(big, path, std::filesystem::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    zelt::LineList list;
+    benchmark::DoNotOptimize(zelt::NormaliseSettingsFile(list, path, "Title"));
+  }
+}
+BENCHMARK(BM_NormaliseA100MbSettingsFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
