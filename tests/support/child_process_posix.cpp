@@ -44,6 +44,8 @@ int Status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 }  // namespace
 
+bool UnderWine() { return false; }
+
 std::optional<int> RunChildRoleIfAsked(int argc, char** argv) {
   if (argc < 5 || argv[1] != detail::kChildFlag) return std::nullopt;
   const ChildRole role = detail::FindChildRole(argv[2]);

@@ -79,6 +79,11 @@ void CloseEnd(std::intptr_t& handle) {
 
 }  // namespace
 
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::optional<int> RunChildRoleIfAsked(int, char**) {
   // The narrow arguments are in the ANSI code page: the paths are taken from
   // the wide command line instead.

@@ -24,6 +24,9 @@ std::string Utf8(const std::filesystem::path& path);
 // The file name of a test program: "zelt_os_test", or "zelt_os_test.exe" on Windows.
 std::string ProgramFileName(std::string_view stem);
 
+// Whether this Windows program runs under Wine (never on POSIX).
+bool UnderWine();
+
 // A fresh folder per test. The current directory is put back afterwards:
 // FileExistsNoCase moves it into the folders it searches.
 class TempFolder {
