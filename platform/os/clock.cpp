@@ -43,7 +43,8 @@ double ToDays(const DateTime& t) {
 DateTime SystemClock::LocalNow() const {
   SYSTEMTIME local{};
   ::GetLocalTime(&local);
-  return DateTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
+  return DateTime{local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                  local.wMinute, local.wSecond, local.wMilliseconds};
 }
 
 std::uint32_t SystemClock::UtcMillisOfDay() const {

@@ -165,8 +165,8 @@ void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name
   const std::optional<std::wstring> pattern = Wide(prefix + "*");
   if (!pattern) return;
   WIN32_FIND_DATAW data;
-  const HANDLE search = ::FindFirstFileExW(Join(folder, *pattern).c_str(), FindExInfoBasic, &data,
-                                          FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search =
+      ::FindFirstFileExW(Join(folder, *pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     // The search also matches short names and ignores letter case: the long
@@ -358,7 +358,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data, IoErr
   if (rc == 0 && targetExisted && attributes != INVALID_FILE_ATTRIBUTES) {
     // A hidden or system settings file stays so; read-only is not copied, as
     // the rename over a read-only file is refused anyway.
-    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    const DWORD kept =
+        attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (kept != 0) ::SetFileAttributesW(tempPath.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE);
   }
   if (lock != nullptr) ::CloseHandle(lock);
@@ -393,9 +394,9 @@ bool CreateEmptyIfMissing(const std::string& path) {
   const std::optional<std::wstring> wide = Wide(path);
   if (!wide) return false;
   // No data access: nobody else's open is disturbed, and nothing is truncated.
-  const HANDLE handle = ::CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool regular = ::GetFileType(handle) == FILE_TYPE_DISK && !IsFolder(AttributesOf(*wide));
   ::CloseHandle(handle);
@@ -457,8 +458,7 @@ std::string ExecutablePath() {
 }
 
 std::string ChooseDataFolder(const std::string& programFolder) {
-  if (const std::optional<std::wstring> wide = Wide(programFolder);
-      wide && !wide->empty() && CanCreateFilesIn(*wide)) {
+  if (const std::optional<std::wstring> wide = Wide(programFolder); wide && !wide->empty() && CanCreateFilesIn(*wide)) {
     return programFolder;
   }
   const std::optional<std::wstring> base = LocalAppDataFolder();

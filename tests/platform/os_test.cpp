@@ -136,14 +136,17 @@ TEST(LockedFile, FailuresThatNoRetryCuresAreNotBusy) {
     bool append;
   };
   std::vector<Row> rows = {
-      {"missing file", folder.Path("missing.txt"), false}, {"missing folder", folder.Path("нет/log.txt"), true},
-      {"folder to read", folder.Path("Папка"), false},     {"folder to append", folder.Path("Папка"), true},
+      {"missing file", folder.Path("missing.txt"), false},
+      {"missing folder", folder.Path("нет/log.txt"), true},
+      {"folder to read", folder.Path("Папка"), false},
+      {"folder to append", folder.Path("Папка"), true},
   };
 #ifdef _WIN32
   rows.insert(rows.end(), {{"device to read", "NUL", false}, {"device to append", "NUL", true}});
 #else
   ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
-  rows.insert(rows.end(), {{"fifo to read", folder.Path("fifo"), false}, {"fifo to append", folder.Path("fifo"), true}});
+  rows.insert(rows.end(),
+              {{"fifo to read", folder.Path("fifo"), false}, {"fifo to append", folder.Path("fifo"), true}});
 #endif
   for (const Row& row : rows) {
     IoError error;
@@ -204,7 +207,8 @@ TEST(ReplaceFileAtomically, WritesTheNewContentAndKeepsWhatTheFileWas) {
   ASSERT_TRUE(ReplaceFileAtomically(target, "new", error));
   EXPECT_EQ(ReadBytes(target), "new");
 #ifdef _WIN32
-  EXPECT_EQ(WindowsAttributes(target) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), DWORD{FILE_ATTRIBUTE_HIDDEN});
+  EXPECT_EQ(WindowsAttributes(target) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+            DWORD{FILE_ATTRIBUTE_HIDDEN});
 #else
   EXPECT_EQ(fs::status(target).permissions(), mode);
 #endif
@@ -385,12 +389,15 @@ TEST(ListCurrentDirectory, GivesAttributeWordsAndNativeNames) {
   WriteBytes(folder.Path("名前.txt"), "");
   WriteBytes(folder.Path(".dot"), "");
   std::map<std::string, std::uint32_t> expected = {
-      {"Plain.txt", 0x20}, {"readonly.txt", 0x21}, {"Папка", 0x10}, {"名前.txt", 0x20},
+      {"Plain.txt", 0x20},
+      {"readonly.txt", 0x21},
+      {"Папка", 0x10},
+      {"名前.txt", 0x20},
   };
 #ifdef _WIN32
   WriteBytes(folder.Path("hidden.txt"), "");
-  ASSERT_TRUE(::SetFileAttributesW(FsPath(folder.Path("hidden.txt")).c_str(),
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_TRUE(
+      ::SetFileAttributesW(FsPath(folder.Path("hidden.txt")).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
   expected["hidden.txt"] = 0x22;
   // Wine shows a dot-file hidden, as Unix file managers do; Windows does not.
   expected[".dot"] = test::UnderWine() ? 0x22 : 0x20;
@@ -478,12 +485,12 @@ TEST_P(ChooseDataFolderTest, PrefersTheProgramsFolderElseTheLocalApplicationData
   if (!userFolderWasThere) fs::remove(FsPath(userFolder), ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, ChooseDataFolderTest,
-    testing::Values(WindowsDataFolderCase{"WritableProgramFolder", ProgramFolder::kWritable, true},
-                    WindowsDataFolderCase{"MissingProgramFolder", ProgramFolder::kMissing, false},
-                    WindowsDataFolderCase{"FileInPlaceOfTheProgramFolder", ProgramFolder::kFileInItsPlace, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, ChooseDataFolderTest,
+                         testing::Values(WindowsDataFolderCase{"WritableProgramFolder", ProgramFolder::kWritable, true},
+                                         WindowsDataFolderCase{"MissingProgramFolder", ProgramFolder::kMissing, false},
+                                         WindowsDataFolderCase{"FileInPlaceOfTheProgramFolder",
+                                                               ProgramFolder::kFileInItsPlace, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 #else
 

@@ -134,16 +134,15 @@ ChildProcess::ChildProcess(const std::string& role, const std::vector<std::strin
 
   const std::wstring path = program.empty() ? OwnPath() : Wide(program);
   std::wstring commandLine = Quoted(path) + L" " + Quoted(Wide(std::string(detail::kChildFlag))) + L" " +
-                             Quoted(Wide(role)) + L" " +
-                             std::to_wstring(reinterpret_cast<std::intptr_t>(tellWrite)) + L" " +
-                             std::to_wstring(reinterpret_cast<std::intptr_t>(releaseRead));
+                             Quoted(Wide(role)) + L" " + std::to_wstring(reinterpret_cast<std::intptr_t>(tellWrite)) +
+                             L" " + std::to_wstring(reinterpret_cast<std::intptr_t>(releaseRead));
   for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  const BOOL created = ::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                       &startup, &info);
+  const BOOL created =
+      ::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
   ::CloseHandle(tellWrite);
   ::CloseHandle(releaseRead);
   if (!created) {
