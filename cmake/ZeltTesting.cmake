@@ -9,6 +9,8 @@ set(ZELT_GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build with the te
 if(ZELT_GTEST_SOURCE_DIR)
   set(BUILD_GMOCK OFF)
   set(INSTALL_GTEST OFF)
+  # MSVC: the C runtime every other library of the build uses.
+  set(gtest_force_shared_crt ON)
   add_subdirectory(${ZELT_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 else()
   find_package(GTest REQUIRED)
