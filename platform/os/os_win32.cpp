@@ -6,7 +6,6 @@
 #include <shlobj.h>
 
 #include <climits>
-#include <cstring>
 
 #include "platform/os/os.h"
 #include "platform/os/temporary_names.h"
@@ -206,13 +205,18 @@ HANDLE CreateTemporary(const std::wstring& folder, const std::wstring& name, std
 bool CanCreateFilesIn(const std::wstring& folder) {
   if (!IsFolder(AttributesOf(folder))) return false;
   // Removed by the system when closed, even if we are killed first.
-  const std::wstring probe = Join(folder, L".zeltavir-probe." + std::to_wstring(::GetCurrentProcessId()));
-  const HANDLE handle =
-      ::CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  ::CloseHandle(handle);
-  return true;
+  const std::wstring stem = Join(folder, L".zeltavir-probe." + std::to_wstring(::GetCurrentProcessId()) + L".");
+  for (int n = 0; n < 10; ++n) {
+    const HANDLE handle =
+        ::CreateFileW((stem + std::to_wstring(n)).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(handle);
+      return true;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  return false;
 }
 
 std::optional<std::wstring> LocalAppDataFolder() {
