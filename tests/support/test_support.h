@@ -104,7 +104,7 @@ class ChildProcess {
   bool Ended(int timeoutMs);
 
   std::uint64_t pid_ = 0;
-  std::intptr_t process_ = -1;  // Windows: the process handle
+  [[maybe_unused]] std::intptr_t process_ = -1;  // Windows: the process handle
   std::intptr_t fromChild_ = -1;
   std::intptr_t toChild_ = -1;
   std::optional<int> status_;
