@@ -21,8 +21,7 @@ void UtilStartup(tk::Application& app, const os::Clock& clock) {
   // A hint stays up for as long as the mouse rests on its control.
   app.SetHintHidePause(1'000'000);
   os::ProcessRandom().Seed(clock.UtcMillisOfDay());
-  // Nothing to switch off for critical errors here: POSIX file calls report
-  // their failures to the caller and never raise a system box.
+  os::SuppressCriticalErrorBoxes();
   StartAuthorWatcher(&app, clock);
 }
 

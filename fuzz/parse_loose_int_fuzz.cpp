@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Зельтавир developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ParseLooseInt on any bytes, against a model that reads the kept digits in
-// 128 bits: the same number wherever it fits in 64 bits, the conversion error
-// with the filtered digits wherever it does not.
+// ParseLooseInt on any bytes, against a model that reads the kept digits
+// with an overflow check of its own: the same number wherever it fits in 64
+// bits, the conversion error with the filtered digits wherever it does not.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -26,18 +26,19 @@ Model Expected(const std::string& text) {
   }
   if (m.filtered.empty() || m.filtered == "-") m.filtered = "0";
 
+  // The magnitude in 64 unsigned bits, which hold the most negative int64's too.
   const bool negative = m.filtered[0] == '-';
-  const unsigned __int128 limit = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + negative;
-  unsigned __int128 magnitude = 0;
+  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + negative;
+  std::uint64_t magnitude = 0;
   for (std::size_t i = negative ? 1 : 0; i < m.filtered.size(); ++i) {
-    magnitude = magnitude * 10 + static_cast<unsigned>(m.filtered[i] - '0');
-    if (magnitude > limit) {
+    const auto digit = static_cast<std::uint64_t>(m.filtered[i] - '0');
+    if (magnitude > (limit - digit) / 10) {
       m.fits = false;
       return m;
     }
+    magnitude = magnitude * 10 + digit;
   }
-  m.value =
-      negative ? static_cast<std::int64_t>(-static_cast<__int128>(magnitude)) : static_cast<std::int64_t>(magnitude);
+  m.value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
   return m;
 }
 

@@ -12,6 +12,9 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-xkb-utils x11-utils
   dpkg-dev desktop-file-utils appstream groff-base
+  # The core as a Windows program: the 64-bit MinGW compilers, GoogleTest's
+  # sources to build for them, and Wine to run the tests.
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/os/clock.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <ctime>
+#endif
 
 namespace zelt::os {
 namespace {
@@ -18,11 +22,13 @@ std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
   return era * 146097 + doe - 719468;
 }
 
+#ifndef _WIN32
 timespec Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   return ts;
 }
+#endif
 
 }  // namespace
 
@@ -31,6 +37,23 @@ double ToDays(const DateTime& t) {
   const double millis = ((static_cast<double>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
   return static_cast<double>(days) + millis / 86'400'000.0;
 }
+
+#ifdef _WIN32
+
+DateTime SystemClock::LocalNow() const {
+  SYSTEMTIME local{};
+  ::GetLocalTime(&local);
+  return DateTime{local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                  local.wMinute, local.wSecond, local.wMilliseconds};
+}
+
+std::uint32_t SystemClock::UtcMillisOfDay() const {
+  SYSTEMTIME utc{};
+  ::GetSystemTime(&utc);
+  return static_cast<std::uint32_t>(((utc.wHour * 60 + utc.wMinute) * 60 + utc.wSecond) * 1000 + utc.wMilliseconds);
+}
+
+#else
 
 DateTime SystemClock::LocalNow() const {
   const timespec ts = Now();
@@ -53,5 +76,7 @@ std::uint32_t SystemClock::UtcMillisOfDay() const {
   return static_cast<std::uint32_t>(((utc.tm_hour * 60 + utc.tm_min) * 60 + utc.tm_sec) * 1000 +
                                     ts.tv_nsec / 1'000'000);
 }
+
+#endif
 
 }  // namespace zelt::os

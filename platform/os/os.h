@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Зельтавир developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The operating-system services the core relies on. Paths are native: the
-// file system's own bytes (UTF-8 on Linux), never code page 1251 texts, so a
-// folder of any name works. POSIX implementation in os_posix.cpp.
+// The operating-system services the core relies on. Paths are native UTF-8
+// (the file system's own bytes on Linux; turned into UTF-16 only at each
+// system call on Windows), never code page 1251 texts, so a folder of any name
+// works. Implementations: os_posix.cpp and os_win32.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,13 @@
 namespace zelt::os {
 
 // What the program puts between a folder and a name.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
-// Whether the system reads `c` as a separator inside a native path.
+#endif
+// Whether the system reads `c` as a separator inside a native path: on
+// Windows '/' as well as '\'.
 bool IsPathSeparator(char c);
 
 // Why one attempt at a file failed. `busy`: another process holds the file,
@@ -26,8 +32,9 @@ struct IoError {
   std::string reason;  // the system's own words
 };
 
-// An open regular file holding an advisory lock (shared for reading,
-// exclusive for appending) for as long as it lives.
+// An open regular file that keeps writers out while it is read and everybody
+// else out while it is appended to, for as long as it lives: an advisory lock
+// on POSIX, the share mode of the open on Windows.
 class LockedFile {
  public:
   ~LockedFile();
@@ -49,8 +56,9 @@ class LockedFile {
   std::optional<unsigned char> LastByte();
 
  private:
-  explicit LockedFile(int fd) : fd_(fd) {}
-  int fd_;
+  // A file descriptor (POSIX) or a HANDLE (Windows).
+  explicit LockedFile(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_;
 };
 
 // Replaces the file `path` names with `data` in one step: readers see the old
@@ -67,8 +75,10 @@ bool PathExists(const std::string& path);
 bool CreateEmptyIfMissing(const std::string& path);
 
 struct DirEntry {
-  std::string name;          // native
-  std::uint32_t attributes;  // folder 0x10, plain file 0x20 (+0x1 read-only), anything else 0x40
+  std::string name;  // native
+  // Windows: the system's own attribute word. POSIX: folder 0x10, plain file
+  // 0x20 (+0x1 read-only), anything else 0x40.
+  std::uint32_t attributes;
 };
 // Entries of the current directory, without "." and "..". nullopt on failure.
 std::optional<std::vector<DirEntry>> ListCurrentDirectory();
@@ -80,14 +90,21 @@ std::string CurrentDirectory();
 std::string ExecutablePath();
 
 // The folder the program keeps its files in: `programFolder` when files can be
-// created and replaced there (a portable install), else the user's data folder
-// ($XDG_DATA_HOME/zeltavir, by default ~/.local/share/zeltavir), created when
-// missing. Asks the system each time: call it once per run.
+// created and replaced there (a portable install), else the user's data folder,
+// created when missing: $XDG_DATA_HOME/zeltavir, by default
+// ~/.local/share/zeltavir; on Windows the local application data folder
+// (%LOCALAPPDATA%\zeltavir), which stays on this machine as the two files are
+// of this install. Asks the system each time: call it once per run.
 std::string ChooseDataFolder(const std::string& programFolder);
 
 // The locale's time separator, when the system gives one.
 std::optional<char> LocaleTimeSeparator();
 
 void SleepMs(int milliseconds);
+
+// Called once at start-up. Windows: a failing file call (a drive that is not
+// ready, say) reports its error instead of the system showing a box. POSIX
+// calls always report theirs: nothing to do.
+void SuppressCriticalErrorBoxes();
 
 }  // namespace zelt::os

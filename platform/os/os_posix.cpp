@@ -13,11 +13,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/os/os.h"
+#include "platform/os/temporary_names.h"
 
 namespace zelt::os {
 namespace {
@@ -30,6 +31,8 @@ std::string Reason(int error) {
   char buffer[256] = {};
   return ErrorText(::strerror_r(error, buffer, sizeof buffer), buffer);
 }
+
+int FdOf(std::intptr_t handle) { return static_cast<int>(handle); }
 
 IoError Failed(int error) { return IoError{false, Reason(error)}; }
 IoError Busy() { return IoError{true, "in use by another process"}; }
@@ -150,31 +153,11 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-// Temporary files are named ".<name>.<pid>.<n>", so a later save can tell
-// those of a writer that died from those of one still at work. The landed
-// format before it was ".<name>.XXXXXX", written under the target's lock.
-std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
-
 bool WriterIsGone(std::string_view rest) {
-  const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  pid_t pid = 0;
-  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dot, pid);
-  if (ec != std::errc() || end != rest.data() + dot || pid <= 0 || pid == ::getpid()) return false;
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Six random letters and digits. A name of six small letters ("backup") may
-// be the player's own file: it is left alone.
-bool IsOldStyleTemporary(std::string_view rest) {
-  if (rest.size() != 6) return false;
-  bool notAWord = false;
-  for (char c : rest) {
-    const bool lower = c >= 'a' && c <= 'z';
-    if (!lower && !(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z')) return false;
-    notAWord = notAWord || !lower;
-  }
-  return notAWord;
+  const std::optional<std::uint64_t> writer = detail::WriterOf(rest);
+  if (!writer || *writer > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+  const auto pid = static_cast<pid_t>(*writer);
+  return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // Removes what killed saves of `name` left in `folder`. `locked`: we hold the
@@ -182,12 +165,12 @@ bool IsOldStyleTemporary(std::string_view rest) {
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name, bool locked) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
-  const std::string prefix = TemporaryPrefix(name);
+  const std::string prefix = detail::TemporaryPrefix(name);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view entryName = entry->d_name;
     if (!entryName.starts_with(prefix)) continue;
     const std::string_view rest = entryName.substr(prefix.size());
-    if (WriterIsGone(rest) || (locked && IsOldStyleTemporary(rest))) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    if (WriterIsGone(rest) || (locked && detail::IsOldStyleTemporary(rest))) ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
 }
@@ -196,9 +179,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name, 
 // name would be (the umask applies); -1 with errno on failure.
 int CreateTemporary(const std::string& folder, const std::string& name, std::string& tempPath) {
   static unsigned counter = 0;
-  const std::string stem = folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid()) + ".";
   for (int tries = 0; tries < 100; ++tries) {
-    tempPath = stem + std::to_string(++counter);
+    tempPath = folder + "/" + detail::TemporaryName(name, static_cast<std::uint64_t>(::getpid()), ++counter);
     const int fd = OpenFile(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -256,7 +238,7 @@ void MakeFolders(const std::string& folder) {
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
-LockedFile::~LockedFile() { CloseFile(fd_); }
+LockedFile::~LockedFile() { CloseFile(FdOf(handle_)); }
 
 std::unique_ptr<LockedFile> LockedFile::OpenRead(const std::string& path, IoError& error) {
   const int fd = OpenLocked(path, O_RDONLY, LOCK_SH, error);
@@ -273,29 +255,29 @@ std::unique_ptr<LockedFile> LockedFile::OpenAppend(const std::string& path, IoEr
 long LockedFile::Read(char* buffer, std::size_t size) {
   ssize_t n;
   do {
-    n = ::read(fd_, buffer, size);
+    n = ::read(FdOf(handle_), buffer, size);
   } while (n < 0 && errno == EINTR);
   return n < 0 ? -1 : static_cast<long>(n);
 }
 
 bool LockedFile::Append(std::string_view data, IoError& error) {
   struct stat before = {};
-  if (::fstat(fd_, &before) != 0) {
+  if (::fstat(FdOf(handle_), &before) != 0) {
     error = Failed(errno);
     return false;
   }
-  const int rc = WriteAll(fd_, data);
+  const int rc = WriteAll(FdOf(handle_), data);
   if (rc == 0) return true;
   error = Failed(rc);
   // A write cut short (full disk) must not leave half a line behind.
-  while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {
+  while (::ftruncate(FdOf(handle_), before.st_size) != 0 && errno == EINTR) {
   }
   return false;
 }
 
 std::int64_t LockedFile::Size() {
   struct stat st = {};
-  if (::fstat(fd_, &st) != 0) return -1;
+  if (::fstat(FdOf(handle_), &st) != 0) return -1;
   return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -305,7 +287,7 @@ std::optional<unsigned char> LockedFile::LastByte() {
   unsigned char byte = 0;
   ssize_t n;
   do {
-    n = ::pread(fd_, &byte, 1, static_cast<off_t>(size - 1));
+    n = ::pread(FdOf(handle_), &byte, 1, static_cast<off_t>(size - 1));
   } while (n < 0 && errno == EINTR);
   if (n != 1) return std::nullopt;
   return byte;
@@ -477,5 +459,7 @@ void SleepMs(int milliseconds) {
   while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
 }
+
+void SuppressCriticalErrorBoxes() {}
 
 }  // namespace zelt::os

@@ -23,6 +23,33 @@ constexpr std::int64_t kCoordLimit = std::int64_t{1} << 60;
 
 std::int64_t Tame(std::int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
 
+// k * delta / steps rounded to nearest, halves away from 0, for 0 <= k < steps
+// and |delta| <= steps. The product needs up to 122 bits: long multiplication
+// keeps it as quotient and remainder, each within 62 bits.
+std::int64_t RoundedShare(std::int64_t k, std::int64_t delta, std::int64_t steps) {
+  const auto s = static_cast<std::uint64_t>(steps);
+  const std::uint64_t magnitude = delta < 0 ? 0 - static_cast<std::uint64_t>(delta) : static_cast<std::uint64_t>(delta);
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 0;  // below s
+  for (int bit = 63; bit >= 0; --bit) {
+    quotient *= 2;
+    remainder *= 2;
+    if (remainder >= s) {
+      remainder -= s;
+      ++quotient;
+    }
+    if ((magnitude >> bit) & 1) {
+      remainder += static_cast<std::uint64_t>(k);
+      if (remainder >= s) {
+        remainder -= s;
+        ++quotient;
+      }
+    }
+  }
+  if (2 * remainder >= s) ++quotient;
+  return delta < 0 ? -static_cast<std::int64_t>(quotient) : static_cast<std::int64_t>(quotient);
+}
+
 }  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
@@ -134,10 +161,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
   if (kFirst > kLast) return;
   QPainter painter(&buffer_);
   for (std::int64_t k = kFirst; k <= kLast; ++k) {
-    // k * minorDelta needs up to 122 bits; rounded to nearest, halves away from 0.
-    const __int128 product = static_cast<__int128>(k) * minorDelta;
-    const __int128 offset = product >= 0 ? (product + steps / 2) / steps : -((-product + steps / 2) / steps);
-    const __int128 minor = minorStart + offset;
+    const std::int64_t minor = minorStart + RoundedShare(k, minorDelta, steps);
     if (minor < 0 || minor >= minorSize) continue;
     const int major = static_cast<int>(majorStart + k * sign);
     const int m = static_cast<int>(minor);

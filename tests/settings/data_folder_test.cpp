@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Зельтавир developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the settings file and the history log live, under folders of any name.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +26,7 @@ namespace zelt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FsPath;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -48,10 +53,10 @@ class DataFolderTest : public testing::TestWithParam<FolderCase> {};
 TEST_P(DataFolderTest, FilesAreWrittenAndFoundUnderAnyFolderName) {
   const FolderCase& c = GetParam();
   TempFolder scratch;
-  fs::permissions(scratch.Folder(), fs::perms::all);
+  fs::permissions(FsPath(scratch.Folder()), fs::perms::all);
   const std::string program = scratch.Path(c.programFolder);
-  fs::create_directories(program);
-  fs::permissions(program, c.writable ? fs::perms::all : kReadOnly);
+  fs::create_directories(FsPath(program));
+  fs::permissions(FsPath(program), c.writable ? fs::perms::all : kReadOnly);
   test::ScopedEnv xdg("XDG_DATA_HOME", scratch.Path("xdg"));
 
   const std::string expected = scratch.Path(c.dataFolder);
@@ -71,18 +76,27 @@ TEST_P(DataFolderTest, FilesAreWrittenAndFoundUnderAnyFolderName) {
   EXPECT_EQ(ReadBytes(expected + "/Программа.ini"), kNineDefaultLines);
   EXPECT_EQ(ReadBytes(expected + "/История.txt"), "Сокол :> 05.03.2009 14:07:09\r\n"_cp);
   if (!c.writable) {
-    EXPECT_TRUE(fs::is_empty(program));
+    EXPECT_TRUE(fs::is_empty(FsPath(program)));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, DataFolderTest,
-                         testing::Values(FolderCase{"Latin1", "home/josé/game", true, "home/josé/game"},
-                                         FolderCase{"Chinese", "游戏", true, "游戏"},
-                                         FolderCase{"Emoji", "🎮", true, "🎮"},
-                                         FolderCase{"Cyrillic", "игры", true, "игры"},
-                                         FolderCase{"ReadOnlyGoesToXdg", "игры", false, "xdg/zeltavir"}),
+// A folder only read-only to others is a POSIX affair: root, as which Wine
+// runs the tests here, writes anywhere on Windows.
+const FolderCase kFolderCases[] = {
+    {"Latin1", "home/josé/game", true, "home/josé/game"},
+    {"Chinese", "游戏", true, "游戏"},
+    {"Emoji", "🎮", true, "🎮"},
+    {"Cyrillic", "игры", true, "игры"},
+#ifndef _WIN32
+    {"ReadOnlyGoesToXdg", "игры", false, "xdg/zeltavir"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, DataFolderTest, testing::ValuesIn(kFolderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// Not on Windows: neither Wine nor MinGW's std::filesystem makes symbolic links.
 TEST(DataFolder, SymbolicLinkedSettingsFileIsSavedThroughItsLink) {
   TempFolder folder;
   fs::create_directory(folder.Path("sync"));
@@ -129,6 +143,37 @@ TEST(DataFolder, ReadOnlyFolderFailsFastAndSaysWhyOnce) {
   EXPECT_EQ(said[0], "zeltavir: cannot save \"" + SettingsPathFor(program) + "\": Permission denied");
   EXPECT_EQ(said[1], "zeltavir: cannot add a line to \"" + HistoryPathFor(program) + "\": Permission denied");
 }
+
+#else
+
+// Windows refuses to replace a read-only file: the save ends at once and says
+// why on standard error, in one line. (Appending is refused too on Windows
+// itself, but Wine lets root write to such a file, so it is not tried here.)
+TEST(DataFolder, ReadOnlySettingsFileFailsFastAndSaysWhyOnce) {
+  TempFolder folder;
+  const std::string path = SettingsPathFor(folder.Folder());
+  WriteBytes(path, "dlinax=700\r\n");
+  fs::permissions(FsPath(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = SaveTextFile({"dlinax=800"}, path);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const std::string said = testing::internal::GetCapturedStderr();
+  fs::permissions(FsPath(path), fs::perms::owner_write, fs::perm_options::add);
+
+  EXPECT_FALSE(saved);
+  // Far above the few milliseconds it takes; 300 attempts would take seconds.
+  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+  const std::string lineStart = "zeltavir: cannot save \"" + path + "\": ";
+  EXPECT_TRUE(said.starts_with(lineStart)) << said;
+  EXPECT_TRUE(said.ends_with(" (the file is read-only)\n")) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(ReadBytes(path), "dlinax=700\r\n");
+}
+
+#endif
 
 }  // namespace
 }  // namespace zelt

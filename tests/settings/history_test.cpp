@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/os.h"
 #include "settings/text_file.h"
 #include "tests/support/test_support.h"
 
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryLog, PathIsInTheDataFolder) {
-  EXPECT_EQ(HistoryPathFor("/home/игрок/zeltavir"), "/home/игрок/zeltavir/" + kLogName);
+  EXPECT_EQ(HistoryPathFor("/home/игрок/zeltavir"),
+            "/home/игрок/zeltavir" + std::string(1, os::kPathSeparator) + kLogName);
 }
 
 TEST(HistoryLog, PrepareCreatesAnEmptyLog) {

@@ -52,7 +52,7 @@ LineList NineLines(const LineList& keyLines) {
 }
 
 TEST(SettingsFile, PathIsInTheDataFolder) {
-  EXPECT_EQ(SettingsPathFor("/home/josé/игра"), "/home/josé/игра/" + kIniName);
+  EXPECT_EQ(SettingsPathFor("/home/josé/игра"), "/home/josé/игра" + std::string(1, os::kPathSeparator) + kIniName);
 }
 
 TEST(SettingsFile, MissingFileIsWrittenAsNineDefaultLines) {
@@ -166,12 +166,13 @@ TEST(SettingsFile, FileLockedByAnotherProcessIsLeftUntouched) {
   TempFolder folder;
   const std::string path = SettingsPathFor(folder.Folder());
   WriteBytes(path, "dlinax=700\r\n");
-  test::LockHolder holder(path);
-  ASSERT_TRUE(holder.holding());
-
-  LineList list{"stale"};
-  EXPECT_FALSE(NormaliseSettingsFile(list, path, kTitle));
-  EXPECT_EQ(list, NineLines(kDefaultKeyLines));
+  {
+    test::LockHolder holder(path);
+    ASSERT_TRUE(holder.holding());
+    LineList list{"stale"};
+    EXPECT_FALSE(NormaliseSettingsFile(list, path, kTitle));
+    EXPECT_EQ(list, NineLines(kDefaultKeyLines));
+  }
   EXPECT_EQ(ReadBytes(path), "dlinax=700\r\n");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{kIniName});
 }
@@ -179,12 +180,12 @@ TEST(SettingsFile, FileLockedByAnotherProcessIsLeftUntouched) {
 TEST(SettingsFile, FolderInPlaceOfTheFileIsLeftUntouched) {
   TempFolder folder;
   const std::string path = SettingsPathFor(folder.Folder());
-  std::filesystem::create_directory(path);
+  std::filesystem::create_directory(test::FsPath(path));
 
   LineList list;
   EXPECT_FALSE(NormaliseSettingsFile(list, path, kTitle));
   EXPECT_EQ(list, NineLines(kDefaultKeyLines));
-  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_TRUE(std::filesystem::is_directory(test::FsPath(path)));
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The store under crashes and under other copies of the program: saves killed
 // at random moments, and several processes appending while one saves.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -24,6 +23,17 @@ namespace {
 using test::ReadBytes;
 using test::TempFolder;
 
+// Starting a process costs a fork on POSIX but a whole new program under
+// Wine: fewer rounds there keep the run short, and still kill saves at every
+// stage of their work.
+#ifdef _WIN32
+constexpr int kKills = 60;
+constexpr int kEntries = 500;
+#else
+constexpr int kKills = 300;
+constexpr int kEntries = 2000;
+#endif
+
 // Two contents a save may leave, each several chunks long so that a kill
 // lands inside the write as often as between saves.
 LineList Contents(char fill) {
@@ -32,19 +42,22 @@ LineList Contents(char fill) {
   return lines;
 }
 
-// Saves `b` and `a` by turns until killed; or `b` once and then waits.
-[[noreturn]] void SaveUntilKilled(const std::string& path, const LineList& a, const LineList& b, bool once) {
+// Arguments: the path, and "by-turns" or "once". Saves the second content and
+// the first by turns until killed; or the second once and then waits.
+int SaveUntilKilled(const std::vector<std::string>& args) {
+  if (args.size() != 2) return 2;
+  const LineList a = Contents('a');
+  const LineList b = Contents('b');
+  if (!test::TellParent('s')) return 1;
   for (bool second = true;; second = !second) {
-    SaveTextFile(second ? b : a, path);
-    while (once) ::pause();
+    SaveTextFile(second ? b : a, args[0]);
+    if (args[1] == "once") {
+      test::WaitForRelease();
+      return 0;
+    }
   }
 }
-
-void KillAfter(pid_t pid, std::chrono::microseconds delay) {
-  std::this_thread::sleep_for(delay);
-  ::kill(pid, SIGKILL);
-  test::WaitForChild(pid);
-}
+const test::ChildRoleRegistration kSaveUntilKilled("save-until-killed", SaveUntilKilled);
 
 struct CrashCase {
   const char* name;
@@ -71,13 +84,15 @@ TEST_P(SaveKilledTest, LeavesOldOrNewAndNothingThatLasts) {
   }
 
   for (int kill = 0; kill < c.kills; ++kill) {
-    if (c.firstSave) std::filesystem::remove(path);
-    const pid_t pid = test::ForkChild();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) SaveUntilKilled(path, a, b, c.firstSave);
-    KillAfter(pid, std::chrono::microseconds(random() % 20000));
+    if (c.firstSave) std::filesystem::remove(test::FsPath(path));
+    {
+      test::ChildProcess saver("save-until-killed", {path, c.firstSave ? "once" : "by-turns"});
+      ASSERT_EQ(saver.Heard(), 's');
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+      saver.Kill();
+    }
 
-    if (!std::filesystem::exists(path)) {
+    if (!test::Exists(path)) {
       ASSERT_TRUE(c.firstSave) << "an existing file disappeared at kill " << kill;
       ++outcomes["none"];
     } else {
@@ -96,71 +111,75 @@ TEST_P(SaveKilledTest, LeavesOldOrNewAndNothingThatLasts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, SaveKilledTest,
-                         testing::Values(CrashCase{"WhileSavingByTurns", false, 300},
-                                         CrashCase{"DuringTheFirstSave", true, 300}),
+                         testing::Values(CrashCase{"WhileSavingByTurns", false, kKills},
+                                         CrashCase{"DuringTheFirstSave", true, kKills}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const LineList kNine = {"[Программа: Зельтавир]",
+                        "",
+                        "[Настройки пользователя программы]",
+                        "dlinax=600",
+                        "dlinay=500",
+                        "p0=0|100",
+                        "p1=200|0",
+                        "polosa0=500|0|20",
+                        "polosa1=0|450|20"};
+
+std::string EntryLine(int process, int entry) {
+  return "   process " + std::to_string(process) + " entry " + std::to_string(entry);
+}
+
+// Arguments: the log, the process's number. Waits for the parent's go, then
+// appends kEntries lines; 1 when an append failed.
+int AppendEntries(const std::vector<std::string>& args) {
+  if (args.size() != 2) return 2;
+  test::WaitForRelease();
+  const int process = std::stoi(args[1]);
+  for (int i = 0; i < kEntries; ++i) {
+    if (!AppendTextLine(args[0], EntryLine(process, i))) return 1;
+  }
+  return 0;
+}
+const test::ChildRoleRegistration kAppendEntries("append-entries", AppendEntries);
+
+// Arguments: the settings file. Saves and loads it until the parent says
+// stop; 2 when a save failed or a load saw other lines, 4 when it never ran.
+int SaveAndLoad(const std::vector<std::string>& args) {
+  if (args.size() != 1) return 2;
+  int rounds = 0;
+  for (; !test::Released(); ++rounds) {
+    LineList loaded;
+    if (!SaveTextFile(kNine, args[0]) || !LoadTextFile(loaded, args[0]) || loaded != kNine) return 2;
+  }
+  std::printf("the saver saved and loaded %d times\n", rounds);
+  std::fflush(stdout);
+  return rounds > 0 ? 0 : 4;
+}
+const test::ChildRoleRegistration kSaveAndLoad("save-and-load", SaveAndLoad);
 
 // Several copies append to the log while another saves and loads the
 // settings file: nothing is lost, doubled or torn, and no load sees anything
 // but the whole nine lines.
 TEST(StoreConcurrency, AppendsAndSavesOfSeveralProcessesAllLand) {
   constexpr int kAppenders = 4;
-  constexpr int kEntries = 2000;
   TempFolder folder;
   const std::string log = folder.Path("История.txt");
   const std::string settings = folder.Path("Программа.ini");
-  const LineList nine = {"[Программа: Зельтавир]",
-                         "",
-                         "[Настройки пользователя программы]",
-                         "dlinax=600",
-                         "dlinay=500",
-                         "p0=0|100",
-                         "p1=200|0",
-                         "polosa0=500|0|20",
-                         "polosa1=0|450|20"};
-  ASSERT_TRUE(SaveTextFile(nine, settings));
+  ASSERT_TRUE(SaveTextFile(kNine, settings));
 
-  // `go` lets the appenders go at once; closing `stop` ends the saver.
-  int go[2], stop[2];
-  ASSERT_EQ(::pipe(go), 0);
-  ASSERT_EQ(::pipe(stop), 0);
-  ASSERT_EQ(::fcntl(stop[0], F_SETFL, O_NONBLOCK), 0);
-  std::vector<pid_t> appenders;
+  // Releasing the appenders lets them go at once; releasing the saver ends it.
+  std::vector<std::unique_ptr<test::ChildProcess>> appenders;
   for (int p = 0; p < kAppenders; ++p) {
-    const pid_t pid = test::ForkChild();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(stop[1]);
-      char signal;
-      if (::read(go[0], &signal, 1) != 1) test::ExitChild(3);
-      for (int i = 0; i < kEntries; ++i) {
-        if (!AppendTextLine(log, "   process " + std::to_string(p) + " entry " + std::to_string(i))) {
-          test::ExitChild(1);
-        }
-      }
-      test::ExitChild(0);
-    }
-    appenders.push_back(pid);
+    appenders.push_back(
+        std::make_unique<test::ChildProcess>("append-entries", std::vector<std::string>{log, std::to_string(p)}));
+    ASSERT_TRUE(appenders.back()->started());
   }
-  const pid_t saver = test::ForkChild();
-  ASSERT_GE(saver, 0);
-  if (saver == 0) {
-    ::close(stop[1]);
-    int rounds = 0;
-    for (char unused; ::read(stop[0], &unused, 1) != 0; ++rounds) {
-      LineList loaded;
-      if (!SaveTextFile(nine, settings) || !LoadTextFile(loaded, settings) || loaded != nine) test::ExitChild(2);
-    }
-    std::printf("the saver saved and loaded %d times\n", rounds);
-    std::fflush(stdout);
-    test::ExitChild(rounds > 0 ? 0 : 4);
-  }
-  const std::string signals(kAppenders, 'g');
-  ASSERT_EQ(::write(go[1], signals.data(), signals.size()), static_cast<ssize_t>(signals.size()));
-  for (pid_t pid : appenders) EXPECT_EQ(test::WaitForChild(pid), 0) << "1: an append failed";
-  ::close(stop[1]);
-  EXPECT_EQ(test::WaitForChild(saver), 0) << "2: a save failed or a load saw other lines";
-  for (int fd : {go[0], go[1], stop[0]}) ::close(fd);
+  test::ChildProcess saver("save-and-load", {settings});
+  ASSERT_TRUE(saver.started());
+  for (auto& appender : appenders) appender->Release();
+  for (auto& appender : appenders) EXPECT_EQ(appender->Wait(), 0) << "1: an append failed";
+  saver.Release();
+  EXPECT_EQ(saver.Wait(), 0) << "2: a save failed or a load saw other lines";
 
   const std::string bytes = ReadBytes(log);
   std::multiset<std::string> lines;
@@ -172,8 +191,7 @@ TEST(StoreConcurrency, AppendsAndSavesOfSeveralProcessesAllLand) {
   EXPECT_EQ(lines.size(), std::size_t{kAppenders * kEntries});
   for (int p = 0; p < kAppenders; ++p) {
     for (int i = 0; i < kEntries; ++i) {
-      const std::string line = "   process " + std::to_string(p) + " entry " + std::to_string(i);
-      ASSERT_EQ(lines.count(line), 1u) << line;
+      ASSERT_EQ(lines.count(EntryLine(p, i)), 1u) << EntryLine(p, i);
     }
   }
   std::printf("%d processes x %d entries: %zu lines\n", kAppenders, kEntries, lines.size());

@@ -3,9 +3,13 @@
 #include "settings/text_file.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -131,6 +135,9 @@ TEST(SaveTextFile, WritesJoinedTextUpToItsFirstNul) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
 }
 
+// Not on Windows, which has no limit on a file's size to make a write come up
+// short as a full disk would; no test should fill a disk.
+#ifndef _WIN32
 TEST(SaveTextFile, FailedWriteLeavesOldFileWhole) {
   TempFolder folder;
   const std::string path = folder.Path("settings.ini");
@@ -165,6 +172,7 @@ TEST(AppendTextLine, WriteCutShortLeavesFileAsItWas) {
   EXPECT_EQ(status, 0) << "0: append failed, 1: append claimed success, 2: no limit";
   EXPECT_EQ(ReadBytes(path), old);
 }
+#endif
 
 // A file written where names ignore letter case may stand in other letters.
 TEST(TextFile, FileInOtherLetterCaseIsReadAndUpdatedInPlace) {
@@ -188,7 +196,7 @@ TEST(SaveTextFile, TargetThatIsAFolderStaysAFolder) {
   TempFolder folder;
   const std::string path = folder.Path("taken");
   WriteBytes(folder.Path("other.txt"), "x");
-  std::filesystem::create_directory(path);
+  std::filesystem::create_directory(test::FsPath(path));
   WriteBytes(path + "/inner.txt", "inner");
 
   EXPECT_FALSE(SaveTextFile({"line"}, path));
@@ -198,24 +206,43 @@ TEST(SaveTextFile, TargetThatIsAFolderStaysAFolder) {
 
 // --- Another process holds the file -----------------------------------------
 
-TEST(TextFileLocking, WriterInAnotherProcessIsWaitedOutThenGivenUp) {
+struct HeldCase {
+  const char* name;
+  test::LockHolder::Mode mode;
+  bool loads;  // readers share the file
+};
+
+class TextFileHeldTest : public testing::TestWithParam<HeldCase> {};
+
+// What conflicts with the holder is tried 300 times with a pause of 0 to 9 ms
+// after each, then given up, and the file stays as it was.
+TEST_P(TextFileHeldTest, ConflictsAreWaitedOutThenGivenUp) {
+  const HeldCase& c = GetParam();
   TempFolder folder;
   const std::string path = folder.Path("held.txt");
   const std::string old = "first\r\nsecond\r\n";
   WriteBytes(path, old);
 
-  test::LockHolder holder(path);
-  ASSERT_TRUE(holder.holding());
-
   LineList list{"unchanged"};
-  EXPECT_FALSE(LoadTextFile(list, path));
-  EXPECT_EQ(list, LineList{"unchanged"});
-
-  EXPECT_FALSE(SaveTextFile({"new"}, path));
-  EXPECT_FALSE(AppendTextLine(path, "new"));
+  {
+    test::LockHolder holder(path, c.mode);
+    ASSERT_TRUE(holder.holding());
+    EXPECT_EQ(LoadTextFile(list, path), c.loads);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SaveTextFile({"new"}, path));
+    // The pauses add up to 1.35 s on average; below 0.3 s there were no 300.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(AppendTextLine(path, "new"));
+  }
+  EXPECT_EQ(list, c.loads ? (LineList{"first", "second"}) : LineList{"unchanged"});
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"held.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Holders, TextFileHeldTest,
+                         testing::Values(HeldCase{"WriterInAnotherProcess", test::LockHolder::Mode::kAppend, false},
+                                         HeldCase{"ReaderInAnotherProcess", test::LockHolder::Mode::kRead, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Appending -------------------------------------------------------------
 

@@ -2,21 +2,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/test_support.h"
 
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <stdexcept>
 
 #include "platform/os/os.h"
+#include "tests/support/child_roles.h"
 
 namespace zelt::test {
+
+std::filesystem::path FsPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string ProgramFileName(std::string_view stem) {
+#ifdef _WIN32
+  return std::string(stem) + ".exe";
+#else
+  return std::string(stem);
+#endif
+}
 
 TempFolder::TempFolder() : previousCwd_(std::filesystem::current_path()) {
   std::random_device seed;
@@ -25,108 +38,72 @@ TempFolder::TempFolder() : previousCwd_(std::filesystem::current_path()) {
   do {
     folder = base / ("zelt-settings-" + std::to_string(seed()));
   } while (!std::filesystem::create_directory(folder));
-  path_ = folder.string();
+  path_ = Utf8(folder);
 }
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::current_path(previousCwd_, ignored);
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(FsPath(path_), ignored);
 }
 
-std::string TempFolder::Path(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TempFolder::Path(std::string_view name) const { return path_ + os::kPathSeparator + std::string(name); }
 
 std::vector<std::string> TempFolder::Entries() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(path_))) {
+    names.push_back(Utf8(entry.path().filename()));
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+bool Exists(const std::string& path) { return std::filesystem::exists(FsPath(path)); }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-LockHolder::LockHolder(const std::string& path) {
-  int ready[2];
-  int release[2];
-  if (pipe(ready) != 0) return;
-  if (pipe(release) != 0) {
-    close(ready[0]);
-    close(ready[1]);
-    return;
-  }
-  pid_ = ForkChild();
-  if (pid_ == 0) {
-    close(ready[0]);
-    close(release[1]);
-    os::IoError error;
-    const auto file = os::LockedFile::OpenAppend(path, error);
-    char signal = file ? 1 : 0;
-    if (write(ready[1], &signal, 1) != 1) ExitChild(1);
-    // Blocks until the parent closes its end; exiting drops the lock.
-    while (read(release[0], &signal, 1) > 0) {
-    }
-    ExitChild(0);
-  }
-  close(ready[1]);
-  close(release[0]);
-  release_ = release[1];
-  char signal = 0;
-  holding_ = pid_ > 0 && read(ready[0], &signal, 1) == 1 && signal == 1;
-  close(ready[0]);
+namespace {
+
+std::map<std::string, ChildRole>& Roles() {
+  static std::map<std::string, ChildRole> roles;
+  return roles;
 }
 
-LockHolder::~LockHolder() {
-  if (release_ >= 0) close(release_);
-  if (pid_ > 0) WaitForChild(pid_);
+// Arguments: the path and "read" or "append". Tells '1' once it holds the
+// file, '0' when it could not open it.
+int HoldFile(const std::vector<std::string>& args) {
+  if (args.size() != 2) return 2;
+  os::IoError error;
+  const auto file =
+      args[1] == "read" ? os::LockedFile::OpenRead(args[0], error) : os::LockedFile::OpenAppend(args[0], error);
+  if (!TellParent(file ? '1' : '0')) return 1;
+  WaitForRelease();
+  return 0;
+}
+const ChildRoleRegistration kHoldFile("hold-file", HoldFile);
+
+}  // namespace
+
+ChildRoleRegistration::ChildRoleRegistration(const char* name, ChildRole role) { Roles()[name] = role; }
+
+ChildRole detail::FindChildRole(const std::string& name) {
+  const auto found = Roles().find(name);
+  return found == Roles().end() ? nullptr : found->second;
 }
 
-pid_t ForkChild() { return fork(); }
-
-void ExitChild(int status) { _exit(status); }
-
-bool DropPrivileges() {
-  if (::geteuid() != 0) return true;
-  constexpr uid_t kNobody = 65534;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-}
-
-ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-  if (const char* old = std::getenv(name)) old_ = old;
-  if (value) {
-    ::setenv(name, value->c_str(), 1);
-  } else {
-    ::unsetenv(name);
-  }
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (old_) {
-    ::setenv(name_, old_->c_str(), 1);
-  } else {
-    ::unsetenv(name_);
-  }
-}
-
-int WaitForChild(pid_t pid) {
-  int status = 0;
-  pid_t done;
-  do {
-    done = waitpid(pid, &status, 0);
-  } while (done < 0 && errno == EINTR);
-  if (done != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+LockHolder::LockHolder(const std::string& path, Mode mode)
+    : child_("hold-file", {path, mode == Mode::kRead ? "read" : "append"}) {
+  holding_ = child_.Heard() == '1';
 }
 
 }  // namespace zelt::test

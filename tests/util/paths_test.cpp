@@ -9,12 +9,22 @@
 #include <random>
 
 #include "platform/os/cp1251.h"
+#include "platform/os/os.h"
+#include "tests/support/test_support.h"
 #include "util/numbers.h"
 
 namespace zelt {
 namespace {
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 namespace fs = std::filesystem;
+using test::FsPath;
+using test::Utf8;
 
 TEST(SplitPath, SplitsAtTheLastSeparatorAndTheLastDotAfterIt) {
   struct Row {
@@ -81,8 +91,8 @@ TEST(FolderOf, GivesTheWholeFolderOrItsLastName) {
 }
 
 TEST(ExePath, NamesThisTestProgramAndItsFolder) {
-  EXPECT_EQ(ExePath(false), "zelt_util_test");
-  EXPECT_EQ(ExeDir() + "/" + ExePath(false), ExePath());
+  EXPECT_EQ(ExePath(false), test::ProgramFileName("zelt_util_test"));
+  EXPECT_EQ(ExeDir() + os::kPathSeparator + ExePath(false), ExePath());
   EXPECT_EQ(ExeDir(false), FileNameOf(ExeDir()));
 }
 
@@ -109,18 +119,20 @@ class FileExistsNoCaseTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("zelt-paths-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir_);
     dir_ = fs::canonical(dir_);
+    folder_ = Utf8(dir_);
   }
   void TearDown() override {
     fs::current_path(savedCwd_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  void Touch(const std::string& utf8Name) { std::ofstream(dir_ / utf8Name) << "x"; }
+  void Touch(const std::string& utf8Name) { std::ofstream(dir_ / FsPath(utf8Name)) << "x"; }
   // The native path a caller would pass.
-  std::string Asked(const std::string& name) const { return dir_.string() + "/" + name; }
+  std::string Asked(const std::string& name) const { return folder_ + os::kPathSeparator + name; }
 
   fs::path savedCwd_;
   fs::path dir_;
+  std::string folder_;  // dir_ in UTF-8
 };
 
 TEST_F(FileExistsNoCaseTest, IgnoresLatinAndAToYaCaseButNotYo) {
@@ -129,7 +141,9 @@ TEST_F(FileExistsNoCaseTest, IgnoresLatinAndAToYaCaseButNotYo) {
   Touch("Ёлка.txt");
   Touch("ёжик.txt");
   Touch("名前.txt");
+#ifndef _WIN32
   Touch("Back\\slash.txt");
+#endif
   struct Row {
     const char* name;
     std::string asked;
@@ -147,8 +161,10 @@ TEST_F(FileExistsNoCaseTest, IgnoresLatinAndAToYaCaseButNotYo) {
       {"other_name", "readme.tx", false},
       // A name the code page cannot hold never matches, not even itself.
       {"beyond_the_code_page", "名前.txt", false},
-      // On Linux a backslash belongs to the name.
-      {"backslash_in_name", "back\\SLASH.txt", true},
+      // On Linux a backslash belongs to the name; on Windows it separates a
+      // folder "back", which is not there.
+      {"backslash_in_name", "back\\SLASH.txt", !kWindows},
+      {"slash_separates", "Нет/readme.txt", false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FileExistsNoCase(Asked(row.asked)), row.found) << row.name;
@@ -159,10 +175,13 @@ TEST_F(FileExistsNoCaseTest, AcceptsReadOnlyFilesButNotFoldersOrDanglingLinks) {
   Touch("locked.txt");
   fs::permissions(dir_ / "locked.txt", fs::perms::owner_read);
   fs::create_directory(dir_ / "Data");
-  fs::create_symlink("nowhere", dir_ / "dangling.txt");
   EXPECT_TRUE(FileExistsNoCase(Asked("LOCKED.txt")));
   EXPECT_FALSE(FileExistsNoCase(Asked("data")));
+#ifndef _WIN32
+  fs::create_symlink("nowhere", dir_ / "dangling.txt");
   EXPECT_FALSE(FileExistsNoCase(Asked("dangling.txt")));
+#endif
+  fs::permissions(dir_ / "locked.txt", fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(FileExistsNoCaseTest, LeavesTheCurrentDirectoryAtTheFilesFolder) {
@@ -181,6 +200,18 @@ TEST_F(FileExistsNoCaseTest, MissingFolderGivesFalseAndKeepsTheCurrentDirectory)
   EXPECT_EQ(fs::current_path(), dir_);
 }
 
+#ifdef _WIN32
+// "C:\y.txt": the folder part keeps its separator, so the search runs in the
+// drive's root folder, not in that drive's current directory.
+TEST_F(FileExistsNoCaseTest, PathInADrivesRootSearchesTheRoot) {
+  const std::string root = folder_.substr(0, 3);  // "C:\" and so on
+  ASSERT_EQ(root.substr(1), ":\\");
+  fs::current_path(dir_);
+  EXPECT_FALSE(FileExistsNoCase(root + "zelt-nowhere.txt"));
+  EXPECT_EQ(fs::current_path(), fs::path(root));
+}
+#endif
+
 TEST_F(FileExistsNoCaseTest, BareNameIsLookedForInTheCurrentDirectory) {
   fs::create_directory(dir_ / "sub");
   std::ofstream(dir_ / "sub" / "Bare.txt") << "x";
@@ -194,11 +225,12 @@ TEST_F(FileExistsNoCaseTest, FindGivesTheNameAsItStandsOnDisk) {
   Touch("программа.ini");
   Touch("Log.txt");
   Touch("log.TXT");
-  const std::string folder = dir_.string();
+  const std::string folder = folder_;
   EXPECT_EQ(FindFileNoCase(folder + "/Программа.ini"), folder + "/программа.ini");
   EXPECT_EQ(FindFileNoCase(folder + "/ПРОГРАММА.INI"), folder + "/программа.ini");
-  // Of several spellings, the asked one.
-  EXPECT_EQ(FindFileNoCase(folder + "/log.TXT"), folder + "/log.TXT");
+  // Of several spellings, the asked one. Windows keeps one file for both:
+  // the second Touch opened the first.
+  EXPECT_EQ(FindFileNoCase(folder + "/log.TXT"), folder + (kWindows ? "/Log.txt" : "/log.TXT"));
   EXPECT_EQ(FindFileNoCase(folder + "/absent.txt"), std::nullopt);
 }
 
