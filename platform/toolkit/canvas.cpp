@@ -21,6 +21,9 @@ constexpr int kMaxStoredSide = 4096;
 // Keeps differences of two coordinates inside int64.
 constexpr std::int64_t kCoordLimit = std::int64_t{1} << 60;
 
+// Settled marks kept; a tick of the game leaves at most six.
+constexpr std::size_t kMaxSettled = 16;
+
 std::int64_t Tame(std::int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
 
 }  // namespace
@@ -43,7 +46,24 @@ void Canvas::Wipe() {
                    QImage::Format_RGB32);
   buffer_.setDevicePixelRatio(ratio);
   buffer_.fill(Qt::white);
+  settled_.clear();
   update();
+}
+
+bool Canvas::IsSettled(const Mark& mark) const {
+  return std::find(settled_.begin(), settled_.end(), mark) != settled_.end();
+}
+
+void Canvas::Settle(const Mark& mark, bool repeatable) {
+  std::erase_if(settled_, [&](const Mark& old) { return old.area.intersects(mark.area); });
+  if (!repeatable || mark.area.isEmpty()) return;
+  if (settled_.size() == kMaxSettled) settled_.erase(settled_.begin());
+  settled_.push_back(mark);
+}
+
+QRect Canvas::DeviceRect(const QRect& field) const {
+  const qreal ratio = buffer_.devicePixelRatio();
+  return QRectF(field.x() * ratio, field.y() * ratio, field.width() * ratio, field.height() * ratio).toAlignedRect();
 }
 
 QImage Canvas::Picture() const {
@@ -60,16 +80,23 @@ QImage Canvas::Picture() const {
   return scaled;
 }
 
-// Fills the field pixels [x1, x2) x [y1, y2) that lie in the stored field;
-// gives the rectangle it filled (empty when none).
-static QRect FillClipped(QImage& buffer, const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                         std::int64_t y2, const QColor& color) {
+// The pixels of [x1, x2) x [y1, y2) that lie in the stored field (empty when
+// none).
+static QRect ClipToField(const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
   x1 = std::max<std::int64_t>(x1, field.left());
   y1 = std::max<std::int64_t>(y1, field.top());
   x2 = std::min<std::int64_t>(x2, std::int64_t{field.right()} + 1);
   y2 = std::min<std::int64_t>(y2, std::int64_t{field.bottom()} + 1);
-  if (x1 >= x2 || y1 >= y2 || buffer.isNull()) return {};
-  const QRect rect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+  if (x1 >= x2 || y1 >= y2) return {};
+  return QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+}
+
+// Fills the field pixels [x1, x2) x [y1, y2) that lie in the stored field;
+// gives the rectangle it filled (empty when none).
+static QRect FillClipped(QImage& buffer, const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                         std::int64_t y2, const QColor& color) {
+  const QRect rect = ClipToField(field, x1, y1, x2, y2);
+  if (rect.isEmpty() || buffer.isNull()) return {};
   QPainter painter(&buffer);
   painter.fillRect(rect, color);
   return rect;
@@ -84,11 +111,19 @@ void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   if (x1 >= x2 || y1 >= y2) return;
   const QRect field(0, 0, buffer_.isNull() ? 0 : std::min(width(), kMaxStoredSide),
                     buffer_.isNull() ? 0 : std::min(height(), kMaxStoredSide));
+  // Beyond one pixel past the field an edge makes no difference to what is
+  // filled, outline included: such rectangles share their mark.
+  const auto keyX = [&](std::int64_t x) { return std::clamp<std::int64_t>(x, -1, field.width() + 1); };
+  const auto keyY = [&](std::int64_t y) { return std::clamp<std::int64_t>(y, -1, field.height() + 1); };
+  Mark mark{Mark::Kind::kFill, keyX(x1), keyY(y1), keyX(x2), keyY(y2), pen.rgba(), brush.rgba()};
+  if (IsSettled(mark)) return;
   // Outline first, then the inside over it: the edge the field clips away
   // shows no outline.
-  // Only what changed is repainted: a tick touches a few thin strips.
-  update(FillClipped(buffer_, field, x1, y1, x2, y2, pen));
+  mark.area = FillClipped(buffer_, field, x1, y1, x2, y2, pen);
   FillClipped(buffer_, field, x1 + 1, y1 + 1, x2 - 1, y2 - 1, brush);
+  Settle(mark, true);
+  // Only what changed is repainted: a tick touches a few thin strips.
+  update(mark.area);
 }
 
 void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen) {
@@ -108,9 +143,21 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
     const std::int64_t right = dx >= 0 ? x2 : x1 + 1;  // exclusive
     const std::int64_t top = dy >= 0 ? y1 : y2 + 1;
     const std::int64_t bottom = dy >= 0 ? y2 : y1 + 1;
-    update(FillClipped(buffer_, field, left, top, dx == 0 ? x1 + 1 : right, dy == 0 ? y1 + 1 : bottom, pen));
+    const std::int64_t xEnd = dx == 0 ? x1 + 1 : right;
+    const std::int64_t yEnd = dy == 0 ? y1 + 1 : bottom;
+    // Its mark is the pixels it covers.
+    const QRect covered = ClipToField(field, left, top, xEnd, yEnd);
+    if (covered.isEmpty()) return;
+    Mark mark{Mark::Kind::kLine, covered.left(), covered.top(), covered.right(),
+              covered.bottom(),  pen.rgba(),     pen.rgba()};
+    if (IsSettled(mark)) return;
+    mark.area = FillClipped(buffer_, field, left, top, xEnd, yEnd, pen);
+    Settle(mark, true);
+    update(mark.area);
     return;
   }
+  Mark mark{Mark::Kind::kLine, x1, y1, x2, y2, pen.rgba(), QRgb{0}};
+  if (IsSettled(mark)) return;
   // One pixel per step along the major axis, step k at major + k*sign; only
   // the steps whose major coordinate lies in the field are walked.
   const bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -133,6 +180,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
   }
   if (kFirst > kLast) return;
   QPainter painter(&buffer_);
+  mark.area = field;  // a slanted line's pixels are not worth bounding exactly
   for (std::int64_t k = kFirst; k <= kLast; ++k) {
     // k * minorDelta needs up to 122 bits; rounded to nearest, halves away from 0.
     const __int128 product = static_cast<__int128>(k) * minorDelta;
@@ -143,6 +191,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
     const int m = static_cast<int>(minor);
     painter.fillRect(xMajor ? QRect(major, m, 1, 1) : QRect(m, major, 1, 1), pen);
   }
+  Settle(mark, true);
   update();
 }
 
@@ -151,6 +200,8 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   if (buffer_.isNull() || text.isEmpty()) return;
   x = Tame(x);
   y = Tame(y);
+  Mark mark{Mark::Kind::kText, x, y, 0, 0, color.rgba(), brush.rgba(), points, text};
+  if (IsSettled(mark)) return;
   const QFont font = FieldFont(points);
   const QFontMetrics metrics(font);
   const std::int64_t textWidth = metrics.horizontalAdvance(text);
@@ -161,22 +212,46 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   // enough for Qt from here on.
   if (x >= fieldWidth || y >= fieldHeight || x + textWidth <= 0 || y + lineHeight <= 0) return;
   const QRect box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(textWidth), static_cast<int>(lineHeight));
+  const QPoint origin(box.left(), box.top() + metrics.ascent());
+  // Glyphs may overhang their advance by a pixel or two. Inside the box the
+  // text's pixels follow from the call alone; beyond it its edges blend with
+  // what lies there, so drawing it again may darken them further.
+  const QRect glyphs = metrics.boundingRect(text).translated(origin);
+  mark.area = box.united(glyphs);
+  const bool overhangs = !box.contains(glyphs);
+  const QRect stored = DeviceRect(mark.area & QRect(0, 0, static_cast<int>(fieldWidth), static_cast<int>(fieldHeight)));
+  const QImage before = overhangs ? buffer_.copy(stored) : QImage();
   QPainter painter(&buffer_);
   painter.setClipRect(QRect(0, 0, static_cast<int>(fieldWidth), static_cast<int>(fieldHeight)));
   painter.fillRect(box, brush);
   painter.setFont(font);
   painter.setPen(color);
-  painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
-  // Glyphs may overhang their advance by a pixel or two.
+  painter.drawText(origin, text);
+  painter.end();
+  // An overhanging text settles once drawing it has changed nothing.
+  if (overhangs && buffer_.copy(stored) == before) {
+    Settle(mark, true);
+    return;
+  }
+  Settle(mark, !overhangs);
   update(box.adjusted(-4, 0, 4, 0));
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect stored(0, 0, std::min(width(), kMaxStoredSide), std::min(height(), kMaxStoredSide));
-  // Outside what is stored the field stays white.
-  painter.fillRect(event->rect(), Qt::white);
-  if (!buffer_.isNull()) painter.drawImage(stored, buffer_);
+  const qreal ratio = buffer_.devicePixelRatio();
+  // One rectangle at a time: through a clip of many rectangles Qt blends span
+  // by span and hands long lists of spans to its thread pool.
+  for (const QRect& rect : event->region()) {
+    painter.setClipRect(rect);
+    const QRect kept = buffer_.isNull() ? QRect() : rect & stored;
+    // Outside what is stored the field stays white.
+    if (kept != rect) painter.fillRect(rect, Qt::white);
+    if (kept.isEmpty()) continue;
+    painter.drawImage(kept, buffer_,
+                      QRectF(kept.x() * ratio, kept.y() * ratio, kept.width() * ratio, kept.height() * ratio));
+  }
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

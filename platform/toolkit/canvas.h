@@ -5,11 +5,17 @@
 // is repainted; a repaint wipes it to white. Coordinates are field pixels as
 // 64-bit values, so callers may pass any sum of 32-bit settings; everything is
 // clipped to the field before it reaches Qt.
+//
+// A drawing call that would put exactly the pixels that an earlier identical
+// call left, untouched since, is skipped: no drawing, no repaint; a call that
+// changed no pixel asks for no repaint either. The game draws the same texts
+// and lines tick after tick.
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 namespace zelt::tk {
 
@@ -46,7 +52,31 @@ class Canvas : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // One drawing call, by what decides its pixels, and the field pixels it may
+  // change (`area`, not compared). Equal marks put equal pixels.
+  struct Mark {
+    enum class Kind { kFill, kLine, kText };
+    Kind kind;
+    std::int64_t x1, y1, x2, y2;
+    QRgb pen, brush;
+    int points = 0;
+    QString text{};
+    QRect area{};
+    bool operator==(const Mark& other) const {
+      return kind == other.kind && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2 &&
+             pen == other.pen && brush == other.brush && points == other.points && text == other.text;
+    }
+  };
+  // Field pixels as pixels of the stored picture.
+  QRect DeviceRect(const QRect& field) const;
+  // True when an equal mark is settled: drawing it again changes no pixel.
+  bool IsSettled(const Mark& mark) const;
+  // After drawing: marks whose pixels `mark` touched are no longer settled;
+  // `mark` is, when drawing it over itself gives the same pixels.
+  void Settle(const Mark& mark, bool repeatable);
+
   QImage buffer_;  // device pixels
+  std::vector<Mark> settled_;
 };
 
 }  // namespace zelt::tk

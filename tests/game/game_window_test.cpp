@@ -95,6 +95,16 @@ bool AllOf(const QImage& image, QRgb color) {
 
 QString Label(const QLabel* label) { return label->text(); }
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 }  // namespace
 
 class GameWindowTest : public QObject {
@@ -436,6 +446,55 @@ class GameWindowTest : public QObject {
     QCOMPARE(field.pixel(0, 450), kBlue);
     QCOMPARE(field.pixel(599, 470), kBlue);
     QCOMPARE(field.pixel(205, 460), kWhite);
+  }
+
+  // A tick that would draw what the field already shows draws nothing: once
+  // the idle screen or a verdict stands (a text whose glyphs overhang its
+  // box may take a few ticks to stop changing its edge pixels), further ticks
+  // leave the field's pixels as they are and ask for no repaint.
+  void ticksRepeatingTheScreenRepaintNothing_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("state");
+    for (const QByteArray& field : {QByteArray(""), SizedField(400, 300), SizedField(1200, 1000)}) {
+      const QByteArray size = field.isEmpty() ? QByteArray("600x500") : field.simplified();
+      for (const std::string& state : {StateIdle(), StateWon(), StateLost()}) {
+        const QString name = tk::ToQString(state);
+        QTest::newRow(qPrintable(QString::fromLatin1(size) + QStringLiteral(", ") + name)) << field << name;
+      }
+    }
+  }
+  void ticksRepeatingTheScreenRepaintNothing() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, state);
+    Run run(settings);
+    TForm2& form = *run.form;
+    PaintCounter paints(form.Label1());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Timer1Timer();  // the name, then the idle screen
+    if (state != QStringLiteral("0")) {
+      form.N2Click();
+      form.Timer1Timer();
+      run.session.game.state = tk::ToCp1251(state);
+      run.session.game.dd[0] = -6;
+      run.session.game.dd[1] = 12;
+    }
+    QImage shown = run.Field();
+    for (int tick = 0; tick < 100; ++tick) {
+      form.Timer1Timer();
+      const QImage now = run.Field();
+      if (now == shown) break;
+      shown = now;
+    }
+    QTRY_VERIFY(paints.count > 0);
+    QTest::qWait(60);  // what is left to repaint goes out
+    paints.count = 0;
+    for (int tick = 0; tick < 3; ++tick) {
+      form.Timer1Timer();
+      QTest::qWait(20);
+    }
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(run.Field(), shown);
   }
 
   void startUpConversionErrorKeepsTheDesignedWindow() {
