@@ -88,15 +88,16 @@ QPixmap HelpPicture(qreal devicePixelRatio) {
   return pixmap;
 }
 
+QPixmap ProgramIconPicture(int side) {
+  QPixmap pixmap = WhitePixmap(side, side, 1.0);
+  QPainter painter(&pixmap);
+  PaintMiniField(painter, side);
+  return pixmap;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap = WhitePixmap(side, side, 1.0);
-    QPainter painter(&pixmap);
-    PaintMiniField(painter, side);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
+  for (int side : {16, 32, 48}) icon.addPixmap(ProgramIconPicture(side));
   return icon;
 }
 

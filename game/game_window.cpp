@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/os/cp1251.h"
 #include "platform/toolkit/canvas.h"
@@ -145,6 +146,15 @@ void TForm2::FormCreate(const std::string& folder) {
 void TForm2::SetDialogs(QWidget* form3, QWidget* form4) {
   form3_ = form3;
   form4_ = form4;
+  makeForm3_ = nullptr;
+  makeForm4_ = nullptr;
+}
+
+void TForm2::SetDialogMakers(DialogMaker makeForm3, DialogMaker makeForm4) {
+  form3_ = nullptr;
+  form4_ = nullptr;
+  makeForm3_ = std::move(makeForm3);
+  makeForm4_ = std::move(makeForm4);
 }
 
 void TForm2::SetNameAsker(NameAsker asker) { askName_ = std::move(asker); }
@@ -274,6 +284,7 @@ void TForm2::N2Click() {
 
 void TForm2::N5Click() {
   session_.game.state = StateIdle();
+  if (!form3_ && makeForm3_) form3_ = makeForm3_();
   if (form3_) tk::ShowModal(form3_);
   label1_->Wipe();
   LayoutGameWindow();
@@ -283,6 +294,9 @@ void TForm2::N14Click() { close(); }
 
 void TForm2::N16Click() {
   session_.game.state = StateIdle();
+  // Its help text comes from the title, which never changes during a run:
+  // built now, it reads as it would have at start-up.
+  if (!form4_ && makeForm4_) form4_ = makeForm4_();
   if (form4_) tk::ShowModal(form4_);
 }
 

@@ -39,8 +39,13 @@ class TForm2 : public QMainWindow {
   TForm2(Session& session, const std::string& folder, QWidget* parent = nullptr);
   ~TForm2() override;
 
+  // Builds a dialog on its first showing; the dialog then stays for the run.
+  using DialogMaker = std::function<QWidget*()>;
+
   // The settings dialog and the help window, created after this window.
   void SetDialogs(QWidget* form3, QWidget* form4);
+  // The same, built when F5 or F1 first asks for them.
+  void SetDialogMakers(DialogMaker makeForm3, DialogMaker makeForm4);
   // Replaces AskPlayerName (tests).
   void SetNameAsker(NameAsker asker);
 
@@ -88,6 +93,8 @@ class TForm2 : public QMainWindow {
   NameAsker askName_;
   QWidget* form3_ = nullptr;
   QWidget* form4_ = nullptr;
+  DialogMaker makeForm3_;
+  DialogMaker makeForm4_;
 
   QWidget* client_ = nullptr;
   tk::Canvas* label1_ = nullptr;

@@ -67,7 +67,6 @@ TForm4::TForm4(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
   setFont(tk::WindowFont(11));
   setFixedSize(kClientWidth, kClientHeight);
-  tk::ApplyProgramIcon(this);
 
   Image1 = new QLabel(this);
   Image1->setPixmap(HelpPicture(devicePixelRatioF()));
