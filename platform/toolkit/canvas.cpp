@@ -39,15 +39,26 @@ void Canvas::SetFieldSize(int width, int height) {
 }
 
 void Canvas::Wipe() {
-  const int storedWidth = std::min(width(), kMaxStoredSide);
-  const int storedHeight = std::min(height(), kMaxStoredSide);
-  const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
-  buffer_ = QImage(static_cast<int>(std::ceil(storedWidth * ratio)), static_cast<int>(std::ceil(storedHeight * ratio)),
-                   QImage::Format_RGB32);
-  buffer_.setDevicePixelRatio(ratio);
-  buffer_.fill(Qt::white);
+  // A white field needs no picture: it is made when first drawn on.
+  buffer_ = QImage();
   settled_.clear();
   update();
+}
+
+QRect Canvas::StoredField() const {
+  return QRect(0, 0, std::min(width(), kMaxStoredSide), std::min(height(), kMaxStoredSide));
+}
+
+QImage& Canvas::Buffer() {
+  if (buffer_.isNull()) {
+    const QRect field = StoredField();
+    const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
+    buffer_ = QImage(static_cast<int>(std::ceil(field.width() * ratio)),
+                     static_cast<int>(std::ceil(field.height() * ratio)), QImage::Format_RGB32);
+    buffer_.setDevicePixelRatio(ratio);
+    buffer_.fill(Qt::white);
+  }
+  return buffer_;
 }
 
 bool Canvas::IsSettled(const Mark& mark) const {
@@ -69,7 +80,12 @@ QRect Canvas::DeviceRect(const QRect& field) const {
 QImage Canvas::Picture() const {
   const int w = std::min(width(), kMaxStoredSide);
   const int h = std::min(height(), kMaxStoredSide);
-  if (buffer_.isNull() || w == 0 || h == 0) return QImage();
+  if (w == 0 || h == 0) return QImage();
+  if (buffer_.isNull()) {
+    QImage white(w, h, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return white;
+  }
   if (buffer_.width() == w && buffer_.height() == h) {
     QImage copy = buffer_.copy();
     copy.setDevicePixelRatio(1.0);
@@ -91,13 +107,10 @@ static QRect ClipToField(const QRect& field, std::int64_t x1, std::int64_t y1, s
   return QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
 }
 
-// Fills the field pixels [x1, x2) x [y1, y2) that lie in the stored field;
-// gives the rectangle it filled (empty when none).
-static QRect FillClipped(QImage& buffer, const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                         std::int64_t y2, const QColor& color) {
-  const QRect rect = ClipToField(field, x1, y1, x2, y2);
-  if (rect.isEmpty() || buffer.isNull()) return {};
-  QPainter painter(&buffer);
+QRect Canvas::FillClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& color) {
+  const QRect rect = ClipToField(StoredField(), x1, y1, x2, y2);
+  if (rect.isEmpty()) return {};
+  QPainter painter(&Buffer());
   painter.fillRect(rect, color);
   return rect;
 }
@@ -109,8 +122,7 @@ void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   x2 = Tame(x2);
   y2 = Tame(y2);
   if (x1 >= x2 || y1 >= y2) return;
-  const QRect field(0, 0, buffer_.isNull() ? 0 : std::min(width(), kMaxStoredSide),
-                    buffer_.isNull() ? 0 : std::min(height(), kMaxStoredSide));
+  const QRect field = StoredField();
   // Beyond one pixel past the field an edge makes no difference to what is
   // filled, outline included: such rectangles share their mark.
   const auto keyX = [&](std::int64_t x) { return std::clamp<std::int64_t>(x, -1, field.width() + 1); };
@@ -119,8 +131,8 @@ void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   if (IsSettled(mark)) return;
   // Outline first, then the inside over it: the edge the field clips away
   // shows no outline.
-  mark.area = FillClipped(buffer_, field, x1, y1, x2, y2, pen);
-  FillClipped(buffer_, field, x1 + 1, y1 + 1, x2 - 1, y2 - 1, brush);
+  mark.area = FillClipped(x1, y1, x2, y2, pen);
+  FillClipped(x1 + 1, y1 + 1, x2 - 1, y2 - 1, brush);
   Settle(mark, true);
   // Only what changed is repainted: a tick touches a few thin strips.
   update(mark.area);
@@ -131,9 +143,9 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
   y1 = Tame(y1);
   x2 = Tame(x2);
   y2 = Tame(y2);
-  const int fieldWidth = buffer_.isNull() ? 0 : std::min(width(), kMaxStoredSide);
-  const int fieldHeight = buffer_.isNull() ? 0 : std::min(height(), kMaxStoredSide);
-  const QRect field(0, 0, fieldWidth, fieldHeight);
+  const QRect field = StoredField();
+  const int fieldWidth = field.width();
+  const int fieldHeight = field.height();
   const std::int64_t dx = x2 - x1;
   const std::int64_t dy = y2 - y1;
   if (dx == 0 && dy == 0) return;
@@ -151,7 +163,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
     Mark mark{Mark::Kind::kLine, covered.left(), covered.top(), covered.right(),
               covered.bottom(),  pen.rgba(),     pen.rgba()};
     if (IsSettled(mark)) return;
-    mark.area = FillClipped(buffer_, field, left, top, xEnd, yEnd, pen);
+    mark.area = FillClipped(left, top, xEnd, yEnd, pen);
     Settle(mark, true);
     update(mark.area);
     return;
@@ -179,7 +191,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
     kLast = std::min(kLast, majorStart);
   }
   if (kFirst > kLast) return;
-  QPainter painter(&buffer_);
+  QPainter painter(&Buffer());
   mark.area = field;  // a slanted line's pixels are not worth bounding exactly
   for (std::int64_t k = kFirst; k <= kLast; ++k) {
     // k * minorDelta needs up to 122 bits; rounded to nearest, halves away from 0.
@@ -197,7 +209,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
 
 void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int points, const QColor& color,
                   const QColor& brush) {
-  if (buffer_.isNull() || text.isEmpty()) return;
+  if (text.isEmpty()) return;
   x = Tame(x);
   y = Tame(y);
   Mark mark{Mark::Kind::kText, x, y, 0, 0, color.rgba(), brush.rgba(), points, text};
@@ -206,8 +218,9 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   const QFontMetrics metrics(font);
   const std::int64_t textWidth = metrics.horizontalAdvance(text);
   const std::int64_t lineHeight = metrics.height();
-  const std::int64_t fieldWidth = std::min(width(), kMaxStoredSide);
-  const std::int64_t fieldHeight = std::min(height(), kMaxStoredSide);
+  const QRect field = StoredField();
+  const std::int64_t fieldWidth = field.width();
+  const std::int64_t fieldHeight = field.height();
   // Nothing of it within the field: nothing to draw, and coordinates stay small
   // enough for Qt from here on.
   if (x >= fieldWidth || y >= fieldHeight || x + textWidth <= 0 || y + lineHeight <= 0) return;
@@ -219,17 +232,18 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   const QRect glyphs = metrics.boundingRect(text).translated(origin);
   mark.area = box.united(glyphs);
   const bool overhangs = !box.contains(glyphs);
-  const QRect stored = DeviceRect(mark.area & QRect(0, 0, static_cast<int>(fieldWidth), static_cast<int>(fieldHeight)));
-  const QImage before = overhangs ? buffer_.copy(stored) : QImage();
-  QPainter painter(&buffer_);
-  painter.setClipRect(QRect(0, 0, static_cast<int>(fieldWidth), static_cast<int>(fieldHeight)));
+  QImage& buffer = Buffer();
+  const QRect stored = DeviceRect(mark.area & field);
+  const QImage before = overhangs ? buffer.copy(stored) : QImage();
+  QPainter painter(&buffer);
+  painter.setClipRect(field);
   painter.fillRect(box, brush);
   painter.setFont(font);
   painter.setPen(color);
   painter.drawText(origin, text);
   painter.end();
   // An overhanging text settles once drawing it has changed nothing.
-  if (overhangs && buffer_.copy(stored) == before) {
+  if (overhangs && buffer.copy(stored) == before) {
     Settle(mark, true);
     return;
   }
@@ -239,7 +253,7 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
 
 void Canvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect stored(0, 0, std::min(width(), kMaxStoredSide), std::min(height(), kMaxStoredSide));
+  const QRect stored = StoredField();
   const qreal ratio = buffer_.devicePixelRatio();
   // One rectangle at a time: through a clip of many rectangles Qt blends span
   // by span and hands long lists of spans to its thread pool.

@@ -67,6 +67,13 @@ class Canvas : public QWidget {
              pen == other.pen && brush == other.brush && points == other.points && text == other.text;
     }
   };
+  // The part of the field that keeps a picture, in field pixels.
+  QRect StoredField() const;
+  // The stored picture, made white when there is none yet.
+  QImage& Buffer();
+  // Fills the field pixels [x1, x2) x [y1, y2) that lie in the stored field;
+  // gives the rectangle it filled (empty when none).
+  QRect FillClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& color);
   // Field pixels as pixels of the stored picture.
   QRect DeviceRect(const QRect& field) const;
   // True when an equal mark is settled: drawing it again changes no pixel.
@@ -75,7 +82,7 @@ class Canvas : public QWidget {
   // `mark` is, when drawing it over itself gives the same pixels.
   void Settle(const Mark& mark, bool repeatable);
 
-  QImage buffer_;  // device pixels
+  QImage buffer_;  // device pixels; none while the field is all white
   std::vector<Mark> settled_;
 };
 

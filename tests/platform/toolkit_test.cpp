@@ -584,6 +584,36 @@ class ApplicationTest : public QObject {
     QCOMPARE(zelt::tk::AppTitleCp1251(), "Зельтавир"_cp);
   }
 
+  // Runs once, after the window's first paint has been done; not at all for
+  // a window that goes before it is painted.
+  void afterFirstPaintRunsOnceThePaintIsDone() {
+    QWidget window;
+    PaintCounter paints(&window);
+    int ran = 0;
+    int paintsBefore = -1;
+    zelt::tk::AfterFirstPaint(&window, [&] {
+      ++ran;
+      paintsBefore = paints.count;
+    });
+    QTest::qWait(20);
+    QCOMPARE(ran, 0);
+    window.show();
+    QTRY_COMPARE(ran, 1);
+    QVERIFY(paintsBefore >= 1);
+    window.repaint();
+    window.hide();
+    window.show();
+    QTest::qWait(20);
+    QCOMPARE(ran, 1);
+
+    bool ranForGone = false;
+    auto* gone = new QWidget;
+    zelt::tk::AfterFirstPaint(gone, [&] { ranForGone = true; });
+    delete gone;
+    QTest::qWait(20);
+    QVERIFY(!ranForGone);
+  }
+
  private:
   QStringList boxes_;
 };
