@@ -8,23 +8,88 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/toolkit/fonts.h"
 
 namespace zelt::tk {
 namespace {
 
-// The part of the field that keeps a picture. A field from an edited settings
-// file may be any size; beyond this no screen shows it anyway.
+// The part of the field that keeps what is drawn. A field from an edited
+// settings file may be any size; beyond this no screen shows it anyway.
 constexpr int kMaxStoredSide = 4096;
 
 // Keeps differences of two coordinates inside int64.
 constexpr std::int64_t kCoordLimit = std::int64_t{1} << 60;
 
-// Settled marks kept; a tick of the game leaves at most six.
+// Settled calls remembered; a tick of the game leaves at most six.
 constexpr std::size_t kMaxSettled = 16;
 
+// Calls kept before they are painted into one picture. The game's calls
+// paint over each other and keep a dozen or so.
+constexpr std::size_t kMaxCalls = 512;
+
 std::int64_t Tame(std::int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+
+// The pixels of [x1, x2) x [y1, y2) that lie in `field` (empty when none).
+QRect ClipToField(const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+  x1 = std::max<std::int64_t>(x1, field.left());
+  y1 = std::max<std::int64_t>(y1, field.top());
+  x2 = std::min<std::int64_t>(x2, std::int64_t{field.right()} + 1);
+  y2 = std::min<std::int64_t>(y2, std::int64_t{field.bottom()} + 1);
+  if (x1 >= x2 || y1 >= y2) return {};
+  return QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+}
+
+// A slanted line, one pixel per step along the major axis, step k at
+// major + k*sign; only the steps whose major coordinate lies in the field are
+// walked. Gives each pixel to `plot`.
+template <typename Plot>
+void WalkLine(const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Plot plot) {
+  const std::int64_t dx = x2 - x1;
+  const std::int64_t dy = y2 - y1;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
+  const std::int64_t majorStart = xMajor ? x1 : y1;
+  const std::int64_t minorStart = xMajor ? y1 : x1;
+  const std::int64_t minorDelta = xMajor ? dy : dx;
+  const std::int64_t sign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const std::int64_t majorSize = xMajor ? field.width() : field.height();
+  const std::int64_t minorSize = xMajor ? field.height() : field.width();
+  if (steps == 0 || majorSize == 0 || minorSize == 0) return;
+  std::int64_t kFirst = 0;
+  std::int64_t kLast = steps - 1;
+  if (sign > 0) {
+    kFirst = std::max(kFirst, -majorStart);
+    kLast = std::min(kLast, majorSize - 1 - majorStart);
+  } else {
+    kFirst = std::max(kFirst, majorStart - (majorSize - 1));
+    kLast = std::min(kLast, majorStart);
+  }
+  for (std::int64_t k = kFirst; k <= kLast; ++k) {
+    // k * minorDelta needs up to 122 bits; rounded to nearest, halves away from 0.
+    const __int128 product = static_cast<__int128>(k) * minorDelta;
+    const __int128 offset = product >= 0 ? (product + steps / 2) / steps : -((-product + steps / 2) / steps);
+    const __int128 minor = minorStart + offset;
+    if (minor < 0 || minor >= minorSize) continue;
+    const int major = static_cast<int>(majorStart + k * sign);
+    const int m = static_cast<int>(minor);
+    plot(xMajor ? QPoint(major, m) : QPoint(m, major));
+  }
+}
+
+// Where a text stands: its opaque box and the origin of its baseline.
+struct TextPlace {
+  QRect box;
+  QPoint origin;
+};
+
+TextPlace PlaceText(const QFontMetrics& metrics, const QString& text, std::int64_t x, std::int64_t y) {
+  // Only called once the box is known to reach into the field, so the
+  // coordinates are small.
+  const QRect box(static_cast<int>(x), static_cast<int>(y), metrics.horizontalAdvance(text), metrics.height());
+  return {box, QPoint(box.left(), box.top() + metrics.ascent())};
+}
 
 }  // namespace
 
@@ -39,8 +104,7 @@ void Canvas::SetFieldSize(int width, int height) {
 }
 
 void Canvas::Wipe() {
-  // A white field needs no picture: it is made when first drawn on.
-  buffer_ = QImage();
+  calls_.clear();
   settled_.clear();
   update();
 }
@@ -49,70 +113,82 @@ QRect Canvas::StoredField() const {
   return QRect(0, 0, std::min(width(), kMaxStoredSide), std::min(height(), kMaxStoredSide));
 }
 
-QImage& Canvas::Buffer() {
-  if (buffer_.isNull()) {
-    const QRect field = StoredField();
-    const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
-    buffer_ = QImage(static_cast<int>(std::ceil(field.width() * ratio)),
-                     static_cast<int>(std::ceil(field.height() * ratio)), QImage::Format_RGB32);
-    buffer_.setDevicePixelRatio(ratio);
-    buffer_.fill(Qt::white);
+void Canvas::Paint(QPainter& painter, const Call& call) const {
+  switch (call.kind) {
+    case Call::Kind::kRect: painter.fillRect(call.area, QColor::fromRgba(call.pen)); break;
+    case Call::Kind::kFill: {
+      // Outline first, then the inside over it: the edge the field clips away
+      // shows no outline.
+      const QRect field = StoredField();
+      painter.fillRect(ClipToField(field, call.x1, call.y1, call.x2, call.y2), QColor::fromRgba(call.pen));
+      const QRect inside = ClipToField(field, call.x1 + 1, call.y1 + 1, call.x2 - 1, call.y2 - 1);
+      if (!inside.isEmpty()) painter.fillRect(inside, QColor::fromRgba(call.brush));
+      break;
+    }
+    case Call::Kind::kLine: {
+      const QColor pen = QColor::fromRgba(call.pen);
+      WalkLine(StoredField(), call.x1, call.y1, call.x2, call.y2,
+               [&](const QPoint& pixel) { painter.fillRect(QRect(pixel, QSize(1, 1)), pen); });
+      break;
+    }
+    case Call::Kind::kText: {
+      const QFont font = FieldFont(call.points);
+      const QFontMetrics metrics(font);
+      const TextPlace place = PlaceText(metrics, call.text, call.x1, call.y1);
+      painter.fillRect(place.box, QColor::fromRgba(call.brush));
+      painter.setFont(font);
+      painter.setPen(QColor::fromRgba(call.pen));
+      painter.drawText(place.origin, call.text);
+      break;
+    }
+    case Call::Kind::kPicture: painter.drawImage(QRectF(StoredField()), call.picture); break;
   }
-  return buffer_;
 }
 
-bool Canvas::IsSettled(const Mark& mark) const {
-  return std::find(settled_.begin(), settled_.end(), mark) != settled_.end();
-}
-
-void Canvas::Settle(const Mark& mark, bool repeatable) {
-  std::erase_if(settled_, [&](const Mark& old) { return old.area.intersects(mark.area); });
-  if (!repeatable || mark.area.isEmpty()) return;
-  if (settled_.size() == kMaxSettled) settled_.erase(settled_.begin());
-  settled_.push_back(mark);
-}
-
-QRect Canvas::DeviceRect(const QRect& field) const {
-  const qreal ratio = buffer_.devicePixelRatio();
-  return QRectF(field.x() * ratio, field.y() * ratio, field.width() * ratio, field.height() * ratio).toAlignedRect();
+QImage Canvas::Render(const QRect& rect, qreal ratio) const {
+  QImage image(static_cast<int>(std::ceil(rect.width() * ratio)), static_cast<int>(std::ceil(rect.height() * ratio)),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(-rect.topLeft());
+  const QRect wanted = rect & StoredField();
+  painter.setClipRect(wanted);
+  for (const Call& call : calls_) {
+    if (call.area.intersects(wanted)) Paint(painter, call);
+  }
+  return image;
 }
 
 QImage Canvas::Picture() const {
-  const int w = std::min(width(), kMaxStoredSide);
-  const int h = std::min(height(), kMaxStoredSide);
-  if (w == 0 || h == 0) return QImage();
-  if (buffer_.isNull()) {
-    QImage white(w, h, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    return white;
-  }
-  if (buffer_.width() == w && buffer_.height() == h) {
-    QImage copy = buffer_.copy();
-    copy.setDevicePixelRatio(1.0);
-    return copy;
-  }
-  QImage scaled = buffer_.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  scaled.setDevicePixelRatio(1.0);
-  return scaled;
+  const QRect field = StoredField();
+  if (field.isEmpty()) return QImage();
+  return Render(field);
 }
 
-// The pixels of [x1, x2) x [y1, y2) that lie in the stored field (empty when
-// none).
-static QRect ClipToField(const QRect& field, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-  x1 = std::max<std::int64_t>(x1, field.left());
-  y1 = std::max<std::int64_t>(y1, field.top());
-  x2 = std::min<std::int64_t>(x2, std::int64_t{field.right()} + 1);
-  y2 = std::min<std::int64_t>(y2, std::int64_t{field.bottom()} + 1);
-  if (x1 >= x2 || y1 >= y2) return {};
-  return QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+bool Canvas::IsSettled(const Call& call) const {
+  return std::find(settled_.begin(), settled_.end(), call) != settled_.end();
 }
 
-QRect Canvas::FillClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& color) {
-  const QRect rect = ClipToField(StoredField(), x1, y1, x2, y2);
-  if (rect.isEmpty()) return {};
-  QPainter painter(&Buffer());
-  painter.fillRect(rect, color);
-  return rect;
+void Canvas::Settle(const Call& call, bool repeatable) {
+  std::erase_if(settled_, [&](const Call& old) { return old.area.intersects(call.area); });
+  if (!repeatable || call.area.isEmpty()) return;
+  if (settled_.size() == kMaxSettled) settled_.erase(settled_.begin());
+  settled_.push_back(call);
+}
+
+void Canvas::Record(Call call) {
+  // Calls whose every pixel this one sets no longer show anywhere.
+  std::erase_if(calls_, [&](const Call& old) { return call.cover.contains(old.area); });
+  calls_.push_back(std::move(call));
+  if (calls_.size() > kMaxCalls) {
+    // Calls that nothing paints over pile up only in odd drawings: these
+    // become one picture.
+    Call picture{Call::Kind::kPicture};
+    picture.area = picture.cover = StoredField();
+    picture.picture = Render(picture.area, std::max<qreal>(devicePixelRatioF(), 1.0));
+    calls_.assign(1, std::move(picture));
+  }
 }
 
 void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen,
@@ -124,18 +200,17 @@ void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   if (x1 >= x2 || y1 >= y2) return;
   const QRect field = StoredField();
   // Beyond one pixel past the field an edge makes no difference to what is
-  // filled, outline included: such rectangles share their mark.
+  // filled, outline included: such rectangles are the same call.
   const auto keyX = [&](std::int64_t x) { return std::clamp<std::int64_t>(x, -1, field.width() + 1); };
   const auto keyY = [&](std::int64_t y) { return std::clamp<std::int64_t>(y, -1, field.height() + 1); };
-  Mark mark{Mark::Kind::kFill, keyX(x1), keyY(y1), keyX(x2), keyY(y2), pen.rgba(), brush.rgba()};
-  if (IsSettled(mark)) return;
-  // Outline first, then the inside over it: the edge the field clips away
-  // shows no outline.
-  mark.area = FillClipped(x1, y1, x2, y2, pen);
-  FillClipped(x1 + 1, y1 + 1, x2 - 1, y2 - 1, brush);
-  Settle(mark, true);
+  Call call{Call::Kind::kFill, keyX(x1), keyY(y1), keyX(x2), keyY(y2), pen.rgba(), brush.rgba()};
+  if (IsSettled(call)) return;
+  call.area = call.cover = ClipToField(field, x1, y1, x2, y2);
+  if (call.area.isEmpty()) return;
+  Settle(call, true);
   // Only what changed is repainted: a tick touches a few thin strips.
-  update(mark.area);
+  update(call.area);
+  Record(std::move(call));
 }
 
 void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& pen) {
@@ -144,67 +219,35 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
   x2 = Tame(x2);
   y2 = Tame(y2);
   const QRect field = StoredField();
-  const int fieldWidth = field.width();
-  const int fieldHeight = field.height();
   const std::int64_t dx = x2 - x1;
   const std::int64_t dy = y2 - y1;
   if (dx == 0 && dy == 0) return;
+  Call call{Call::Kind::kLine, x1, y1, x2, y2, pen.rgba()};
   if (dx == 0 || dy == 0) {
     // Axis-aligned: exactly the pixels from the start up to before the end.
     const std::int64_t left = dx >= 0 ? x1 : x2 + 1;
     const std::int64_t right = dx >= 0 ? x2 : x1 + 1;  // exclusive
     const std::int64_t top = dy >= 0 ? y1 : y2 + 1;
     const std::int64_t bottom = dy >= 0 ? y2 : y1 + 1;
-    const std::int64_t xEnd = dx == 0 ? x1 + 1 : right;
-    const std::int64_t yEnd = dy == 0 ? y1 + 1 : bottom;
-    // Its mark is the pixels it covers.
-    const QRect covered = ClipToField(field, left, top, xEnd, yEnd);
+    const QRect covered = ClipToField(field, left, top, dx == 0 ? x1 + 1 : right, dy == 0 ? y1 + 1 : bottom);
     if (covered.isEmpty()) return;
-    Mark mark{Mark::Kind::kLine, covered.left(), covered.top(), covered.right(),
-              covered.bottom(),  pen.rgba(),     pen.rgba()};
-    if (IsSettled(mark)) return;
-    mark.area = FillClipped(left, top, xEnd, yEnd, pen);
-    Settle(mark, true);
-    update(mark.area);
-    return;
-  }
-  Mark mark{Mark::Kind::kLine, x1, y1, x2, y2, pen.rgba(), QRgb{0}};
-  if (IsSettled(mark)) return;
-  // One pixel per step along the major axis, step k at major + k*sign; only
-  // the steps whose major coordinate lies in the field are walked.
-  const bool xMajor = std::abs(dx) >= std::abs(dy);
-  const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
-  const std::int64_t majorStart = xMajor ? x1 : y1;
-  const std::int64_t minorStart = xMajor ? y1 : x1;
-  const std::int64_t minorDelta = xMajor ? dy : dx;
-  const std::int64_t sign = (xMajor ? dx : dy) > 0 ? 1 : -1;
-  const std::int64_t majorSize = xMajor ? fieldWidth : fieldHeight;
-  const std::int64_t minorSize = xMajor ? fieldHeight : fieldWidth;
-  if (majorSize == 0 || minorSize == 0) return;
-  std::int64_t kFirst = 0;
-  std::int64_t kLast = steps - 1;
-  if (sign > 0) {
-    kFirst = std::max(kFirst, -majorStart);
-    kLast = std::min(kLast, majorSize - 1 - majorStart);
+    // The same pixels in the same colour: the same call, whatever the ends.
+    call = Call{Call::Kind::kRect, covered.left(), covered.top(), covered.right(), covered.bottom(), pen.rgba()};
+    call.area = call.cover = covered;
   } else {
-    kFirst = std::max(kFirst, majorStart - (majorSize - 1));
-    kLast = std::min(kLast, majorStart);
+    bool any = false;
+    QRect bounds;
+    WalkLine(field, x1, y1, x2, y2, [&](const QPoint& pixel) {
+      bounds = any ? bounds.united(QRect(pixel, QSize(1, 1))) : QRect(pixel, QSize(1, 1));
+      any = true;
+    });
+    if (!any) return;
+    call.area = bounds;  // its pixels are few and cover nothing whole
   }
-  if (kFirst > kLast) return;
-  QPainter painter(&Buffer());
-  mark.area = field;  // a slanted line's pixels are not worth bounding exactly
-  for (std::int64_t k = kFirst; k <= kLast; ++k) {
-    // k * minorDelta needs up to 122 bits; rounded to nearest, halves away from 0.
-    const __int128 product = static_cast<__int128>(k) * minorDelta;
-    const __int128 offset = product >= 0 ? (product + steps / 2) / steps : -((-product + steps / 2) / steps);
-    const __int128 minor = minorStart + offset;
-    if (minor < 0 || minor >= minorSize) continue;
-    const int major = static_cast<int>(majorStart + k * sign);
-    const int m = static_cast<int>(minor);
-    painter.fillRect(xMajor ? QRect(major, m, 1, 1) : QRect(m, major, 1, 1), pen);
-  }
-  Settle(mark, true);
-  update();
+  if (IsSettled(call)) return;
+  Settle(call, true);
+  update(call.area);
+  Record(std::move(call));
 }
 
 void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int points, const QColor& color,
@@ -212,59 +255,58 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
   if (text.isEmpty()) return;
   x = Tame(x);
   y = Tame(y);
-  Mark mark{Mark::Kind::kText, x, y, 0, 0, color.rgba(), brush.rgba(), points, text};
-  if (IsSettled(mark)) return;
-  const QFont font = FieldFont(points);
-  const QFontMetrics metrics(font);
-  const std::int64_t textWidth = metrics.horizontalAdvance(text);
-  const std::int64_t lineHeight = metrics.height();
+  Call call{Call::Kind::kText, x, y, 0, 0, color.rgba(), brush.rgba(), points, text};
+  if (IsSettled(call)) return;
+  const QFontMetrics metrics(FieldFont(points));
   const QRect field = StoredField();
-  const std::int64_t fieldWidth = field.width();
-  const std::int64_t fieldHeight = field.height();
   // Nothing of it within the field: nothing to draw, and coordinates stay small
   // enough for Qt from here on.
-  if (x >= fieldWidth || y >= fieldHeight || x + textWidth <= 0 || y + lineHeight <= 0) return;
-  const QRect box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(textWidth), static_cast<int>(lineHeight));
-  const QPoint origin(box.left(), box.top() + metrics.ascent());
+  if (x >= field.width() || y >= field.height() || x + metrics.horizontalAdvance(text) <= 0 ||
+      y + metrics.height() <= 0) {
+    return;
+  }
+  const TextPlace place = PlaceText(metrics, text, x, y);
   // Glyphs may overhang their advance by a pixel or two. Inside the box the
   // text's pixels follow from the call alone; beyond it its edges blend with
   // what lies there, so drawing it again may darken them further.
-  const QRect glyphs = metrics.boundingRect(text).translated(origin);
-  mark.area = box.united(glyphs);
-  const bool overhangs = !box.contains(glyphs);
-  QImage& buffer = Buffer();
-  const QRect stored = DeviceRect(mark.area & field);
-  const QImage before = overhangs ? buffer.copy(stored) : QImage();
-  QPainter painter(&buffer);
-  painter.setClipRect(field);
-  painter.fillRect(box, brush);
-  painter.setFont(font);
-  painter.setPen(color);
-  painter.drawText(origin, text);
-  painter.end();
-  // An overhanging text settles once drawing it has changed nothing.
-  if (overhangs && buffer.copy(stored) == before) {
-    Settle(mark, true);
-    return;
+  const QRect glyphs = metrics.boundingRect(text).translated(place.origin);
+  call.area = place.box.united(glyphs) & field;
+  call.cover = place.box & field;
+  const bool overhangs = !place.box.contains(glyphs);
+  if (overhangs) {
+    // Settled once drawing it has changed nothing.
+    const QImage before = Render(call.area);
+    QImage after = before.copy();
+    QPainter painter(&after);
+    painter.translate(-call.area.topLeft());
+    painter.setClipRect(call.area);
+    Paint(painter, call);
+    painter.end();
+    if (after == before) {
+      Settle(call, true);
+      return;
+    }
   }
-  Settle(mark, !overhangs);
-  update(box.adjusted(-4, 0, 4, 0));
+  Settle(call, !overhangs);
+  update(place.box.adjusted(-4, 0, 4, 0));
+  Record(std::move(call));
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect stored = StoredField();
-  const qreal ratio = buffer_.devicePixelRatio();
+  const QRect field = StoredField();
   // One rectangle at a time: through a clip of many rectangles Qt blends span
   // by span and hands long lists of spans to its thread pool.
   for (const QRect& rect : event->region()) {
     painter.setClipRect(rect);
-    const QRect kept = buffer_.isNull() ? QRect() : rect & stored;
     // Outside what is stored the field stays white.
-    if (kept != rect) painter.fillRect(rect, Qt::white);
-    if (kept.isEmpty()) continue;
-    painter.drawImage(kept, buffer_,
-                      QRectF(kept.x() * ratio, kept.y() * ratio, kept.width() * ratio, kept.height() * ratio));
+    painter.fillRect(rect, Qt::white);
+    const QRect wanted = rect & field;
+    if (wanted.isEmpty()) continue;
+    painter.setClipRect(wanted);
+    for (const Call& call : calls_) {
+      if (call.area.intersects(wanted)) Paint(painter, call);
+    }
   }
 }
 

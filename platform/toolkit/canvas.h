@@ -2,20 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playing field: a drawing surface that keeps what is drawn on it until it
-// is repainted; a repaint wipes it to white. Coordinates are field pixels as
-// 64-bit values, so callers may pass any sum of 32-bit settings; everything is
-// clipped to the field before it reaches Qt.
+// is wiped. Coordinates are field pixels as 64-bit values, so callers may pass
+// any sum of 32-bit settings; everything is clipped to the field before it
+// reaches Qt.
 //
-// A drawing call that would put exactly the pixels that an earlier identical
-// call left, untouched since, is skipped: no drawing, no repaint; a call that
-// changed no pixel asks for no repaint either. The game draws the same texts
-// and lines tick after tick.
+// The field keeps no picture of its own beside the window's: it keeps the
+// drawing calls that make up what it shows, less those that later calls have
+// painted over, and paints them again wherever it is repainted. A drawing
+// call that would put exactly the pixels that an earlier identical call left,
+// untouched since, is skipped: no drawing, no repaint. The game draws the same
+// texts and lines tick after tick.
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
+
+class QPainter;
 
 namespace zelt::tk {
 
@@ -52,38 +58,41 @@ class Canvas : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // One drawing call, by what decides its pixels, and the field pixels it may
-  // change (`area`, not compared). Equal marks put equal pixels.
-  struct Mark {
-    enum class Kind { kFill, kLine, kText };
+  // One drawing call: what decides its pixels (compared: equal calls put
+  // equal pixels), and what it does to the field.
+  struct Call {
+    enum class Kind { kRect, kFill, kLine, kText, kPicture };
     Kind kind;
-    std::int64_t x1, y1, x2, y2;
-    QRgb pen, brush;
+    std::int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QRgb pen = 0, brush = 0;
     int points = 0;
     QString text{};
-    QRect area{};
-    bool operator==(const Mark& other) const {
+    // The field pixels it may change, and those it sets whatever lay there.
+    QRect area{}, cover{};
+    QImage picture{};  // kPicture: the calls it stands for, painted
+    bool operator==(const Call& other) const {
       return kind == other.kind && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2 &&
              pen == other.pen && brush == other.brush && points == other.points && text == other.text;
     }
   };
-  // The part of the field that keeps a picture, in field pixels.
-  QRect StoredField() const;
-  // The stored picture, made white when there is none yet.
-  QImage& Buffer();
-  // Fills the field pixels [x1, x2) x [y1, y2) that lie in the stored field;
-  // gives the rectangle it filled (empty when none).
-  QRect FillClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, const QColor& color);
-  // Field pixels as pixels of the stored picture.
-  QRect DeviceRect(const QRect& field) const;
-  // True when an equal mark is settled: drawing it again changes no pixel.
-  bool IsSettled(const Mark& mark) const;
-  // After drawing: marks whose pixels `mark` touched are no longer settled;
-  // `mark` is, when drawing it over itself gives the same pixels.
-  void Settle(const Mark& mark, bool repeatable);
 
-  QImage buffer_;  // device pixels; none while the field is all white
-  std::vector<Mark> settled_;
+  // The part of the field that keeps what is drawn, in field pixels.
+  QRect StoredField() const;
+  // Paints `call` as it was drawn; the painter is clipped to what is wanted.
+  void Paint(QPainter& painter, const Call& call) const;
+  // What the calls kept so far show within `rect` of the field, one pixel per
+  // field pixel (`ratio` pixels with a higher one).
+  QImage Render(const QRect& rect, qreal ratio = 1.0) const;
+  // Keeps `call`, drops the calls it paints over, repaints its pixels.
+  void Record(Call call);
+  // True when an equal call is settled: drawing it again changes no pixel.
+  bool IsSettled(const Call& call) const;
+  // After drawing: calls whose pixels `call` touched are no longer settled;
+  // `call` is, when drawing it over itself gives the same pixels.
+  void Settle(const Call& call, bool repeatable);
+
+  std::vector<Call> calls_;  // in drawing order
+  std::vector<Call> settled_;
 };
 
 }  // namespace zelt::tk

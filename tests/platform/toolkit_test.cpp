@@ -417,6 +417,28 @@ class CanvasTest : public QObject {
     QCOMPARE(canvas.Picture(), reference.Picture());
   }
 
+  // However many calls nothing paints over, the field shows them all, in a
+  // repaint as well.
+  void manyCallsThatNothingCoversAllShow() {
+    Canvas canvas;
+    canvas.SetFieldSize(40, 30);
+    const int count = 1000;
+    const auto colorOf = [](int i) { return i % 3 == 0 ? kRed : i % 3 == 1 ? kBlue : kLime; };
+    for (int i = 0; i < count; ++i) canvas.Line(i % 40, i / 40, i % 40 + 1, i / 40, colorOf(i));
+    const auto expected = [&](int x, int y) {
+      const int i = y * 40 + x;
+      return i < count ? colorOf(i) : QColor(Qt::white);
+    };
+    QStringList wrong = Mismatches(canvas.Picture(), expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+    wrong = Mismatches(canvas.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+    // Drawing goes on over them as before.
+    canvas.FillRect(0, 0, 10, 10, kBlue, kBlue);
+    QCOMPARE(canvas.Picture().pixelColor(5, 5), kBlue);
+    QCOMPARE(canvas.Picture().pixelColor(10, 10), expected(10, 10));
+  }
+
   // A repaint of a region of several rectangles shows the field in each of
   // them and touches nothing else.
   void repaintOfManyRectanglesShowsTheFieldInEach() {
