@@ -170,11 +170,17 @@ void TForm2::LayoutGameWindow() {
   label2_->move(width + 4, label2_->y());
   label3_->move(label2_->x(), label3_->y());
   SetClientSize(MaxOfInts({250, width}) + 300, MaxOfInts({120, height}));
+  WakeTimer();
 }
 
 void TForm2::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) tk::CenterOnScreen(this);
+  WakeTimer();
+}
+
+void TForm2::WakeTimer() {
+  if (!timer1_->isActive()) timer1_->start();
 }
 
 void TForm2::SetStatus(QLabel* label, const std::string& cp1251) {
@@ -182,6 +188,7 @@ void TForm2::SetStatus(QLabel* label, const std::string& cp1251) {
   if (label->text() == text) return;
   label->setText(text);
   label->adjustSize();
+  statusChanged_ = true;
 }
 
 void TForm2::ShowGreeting(const char* patternUtf8) {
@@ -191,6 +198,8 @@ void TForm2::ShowGreeting(const char* patternUtf8) {
 void TForm2::Timer1Timer() {
   if (!isVisible()) return;
   const std::string& state = session_.game.state;
+  const std::uint64_t fieldBefore = label1_->Changes();
+  statusChanged_ = false;
   if (state == StateIdle()) {
     IdlePart();
   } else if (state == StatePlaying()) {
@@ -200,6 +209,10 @@ void TForm2::Timer1Timer() {
   } else if (state == StateLost()) {
     LostPart();
   }
+  // An idle or verdict screen that a tick leaves as it was stays so until a
+  // menu command, a press on the field or a new layout, which wake the timer:
+  // the ticks between them would change nothing.
+  if (state != StatePlaying() && !statusChanged_ && label1_->Changes() == fieldBefore) timer1_->stop();
 }
 
 void TForm2::IdlePart() {
@@ -275,15 +288,18 @@ void TForm2::Label1MouseDown(Qt::MouseButton button) {
   GameState& game = session_.game;
   if (!StopBar(session_.settings, game, which)) return;
   AppendTextLine(session_.historyPath, game.state == StateWon() ? WinEntry() : LossEntry(game.dd[0], game.dd[1]));
+  WakeTimer();
 }
 
 void TForm2::N2Click() {
   NewGame(session_.settings, session_.game, session_.random ? *session_.random : os::ProcessRandom());
   label1_->Wipe();
+  WakeTimer();
 }
 
 void TForm2::N5Click() {
   session_.game.state = StateIdle();
+  WakeTimer();
   if (!form3_ && makeForm3_) form3_ = makeForm3_();
   if (form3_) tk::ShowModal(form3_);
   label1_->Wipe();
@@ -294,6 +310,7 @@ void TForm2::N14Click() { close(); }
 
 void TForm2::N16Click() {
   session_.game.state = StateIdle();
+  WakeTimer();
   // Its help text comes from the title, which never changes during a run:
   // built now, it reads as it would have at start-up.
   if (!form4_ && makeForm4_) form4_ = makeForm4_();

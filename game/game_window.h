@@ -87,7 +87,10 @@ class TForm2 : public QMainWindow {
   void LostPart();
   // Label2's pattern, filled with the player's name and a line break.
   void ShowGreeting(const char* patternUtf8);
+  // Sets the label's text; notes when that changed it.
   void SetStatus(QLabel* label, const std::string& cp1251);
+  // Starts Timer1 unless it runs: something may have changed the screen.
+  void WakeTimer();
 
   Session& session_;
   NameAsker askName_;
@@ -103,6 +106,7 @@ class TForm2 : public QMainWindow {
   QLabel* label4_ = nullptr;
   QLabel* label5_ = nullptr;
   QTimer* timer1_ = nullptr;
+  bool statusChanged_ = false;  // by the tick under way
   QAction* n2_ = nullptr;
   QAction* n5_ = nullptr;
   QAction* n14_ = nullptr;

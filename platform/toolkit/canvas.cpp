@@ -106,6 +106,7 @@ void Canvas::SetFieldSize(int width, int height) {
 void Canvas::Wipe() {
   calls_.clear();
   settled_.clear();
+  ++changes_;
   update();
 }
 
@@ -178,6 +179,7 @@ void Canvas::Settle(const Call& call, bool repeatable) {
 }
 
 void Canvas::Record(Call call) {
+  ++changes_;
   // Calls whose every pixel this one sets no longer show anywhere.
   std::erase_if(calls_, [&](const Call& old) { return call.cover.contains(old.area); });
   calls_.push_back(std::move(call));

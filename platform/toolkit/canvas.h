@@ -49,6 +49,9 @@ class Canvas : public QWidget {
 
   // What the field shows, one pixel per field pixel.
   QImage Picture() const;
+  // Grows whenever what the field shows may have changed: a drawing that was
+  // not skipped, or a wipe.
+  std::uint64_t Changes() const { return changes_; }
 
  signals:
   void MousePressed(Qt::MouseButton button);
@@ -93,6 +96,7 @@ class Canvas : public QWidget {
 
   std::vector<Call> calls_;  // in drawing order
   std::vector<Call> settled_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace zelt::tk

@@ -495,6 +495,44 @@ class GameWindowTest : public QObject {
     }
     QCOMPARE(paints.count, 0);
     QCOMPARE(run.Field(), shown);
+    QVERIFY(!form.Timer1()->isActive());
+  }
+
+  // The timer stops once a tick has left an idle or verdict screen as it was,
+  // and whatever can change the screen starts it again; a game keeps it going.
+  void timerRestsWhileTheScreenStandsAndCommandsWakeIt() {
+    Run run;
+    TForm2& form = *run.form;
+    QTimer* timer = form.Timer1();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!timer->isActive());  // the idle screen stands
+    QCOMPARE(run.asked, 1);
+
+    form.N2Click();
+    QVERIFY(timer->isActive());
+    QTest::qWait(300);
+    QVERIFY(timer->isActive());
+    QVERIFY(run.session.settings.p0.x > 0);  // the game went on
+
+    form.Label1MouseDown(Qt::LeftButton);
+    form.Label1MouseDown(Qt::RightButton);
+    QVERIFY(run.session.game.state == StateWon() || run.session.game.state == StateLost());
+    QVERIFY(timer->isActive());
+    const QImage lastPlay = run.Field();
+    QTRY_VERIFY(!timer->isActive());  // the verdict stands
+    QVERIFY(run.Field() != lastPlay);
+
+    form.N16Click();  // no help window here: the state goes to idle
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(Label(form.Label2()), QStringLiteral("Сокол!\nВыберите действие!"));
+
+    form.LayoutGameWindow();  // as after the settings dialog: a wiped field
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY(!timer->isActive());
+    QVERIFY(!AllOf(run.Field(), kWhite));
+    QCOMPARE(run.asked, 1);
   }
 
   void startUpConversionErrorKeepsTheDesignedWindow() {
