@@ -196,7 +196,11 @@ void TForm2::ShowGreeting(const char* patternUtf8) {
 }
 
 void TForm2::Timer1Timer() {
-  if (!isVisible()) return;
+  if (!isVisible()) {
+    // Nothing to do until the window is shown, which wakes the timer.
+    timer1_->stop();
+    return;
+  }
   const std::string& state = session_.game.state;
   const std::uint64_t fieldBefore = label1_->Changes();
   statusChanged_ = false;

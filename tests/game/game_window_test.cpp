@@ -498,13 +498,18 @@ class GameWindowTest : public QObject {
     QVERIFY(!form.Timer1()->isActive());
   }
 
-  // The timer stops once a tick has left an idle or verdict screen as it was,
-  // and whatever can change the screen starts it again; a game keeps it going.
+  // The timer stops once a tick has found the window hidden or has left an
+  // idle or verdict screen as it was, and whatever can change the screen
+  // starts it again; a game keeps it going.
   void timerRestsWhileTheScreenStandsAndCommandsWakeIt() {
     Run run;
     TForm2& form = *run.form;
     QTimer* timer = form.Timer1();
+    QVERIFY(timer->isActive());
+    form.Timer1Timer();  // hidden: nothing to do until shown
+    QVERIFY(!timer->isActive());
     form.show();
+    QVERIFY(timer->isActive());
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(!timer->isActive());  // the idle screen stands
     QCOMPARE(run.asked, 1);
