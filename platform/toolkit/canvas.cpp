@@ -99,7 +99,14 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
 }
 
 void Canvas::SetFieldSize(int width, int height) {
-  resize(std::max(width, 0), std::max(height, 0));
+  const QSize size(std::max(width, 0), std::max(height, 0));
+  if (size != this->size()) {
+    resize(size);
+    // Nothing shown before stands where it stood.
+    calls_.clear();
+    shown_.clear();
+    update();
+  }
   Wipe();
 }
 
@@ -107,7 +114,58 @@ void Canvas::Wipe() {
   calls_.clear();
   settled_.clear();
   ++changes_;
-  update();
+  Touch(rect());
+}
+
+void Canvas::Touch(const QRect& rect) {
+  touched_ += rect;
+  if (publishing_) return;
+  publishing_ = true;
+  QMetaObject::invokeMethod(this, &Canvas::Publish, Qt::QueuedConnection);
+}
+
+bool Canvas::SolidColours(const std::vector<Call>& calls, const QRegion& where, Colours& colours) const {
+  colours.clear();
+  QRegion open = where & StoredField();
+  // From the top down: the first call over a pixel decides its colour.
+  for (auto call = calls.rbegin(); call != calls.rend() && !open.isEmpty(); ++call) {
+    const QRegion part = open & call->area;
+    if (part.isEmpty()) continue;
+    switch (call->kind) {
+      case Call::Kind::kRect: colours.emplace_back(call->pen, part); break;
+      case Call::Kind::kFill: {
+        const QRegion inside =
+            part & ClipToField(StoredField(), call->x1 + 1, call->y1 + 1, call->x2 - 1, call->y2 - 1);
+        colours.emplace_back(call->brush, inside);
+        colours.emplace_back(call->pen, part - inside);
+        break;
+      }
+      default: return false;  // more than flat colours
+    }
+    open -= part;
+  }
+  colours.emplace_back(QColor(Qt::white).rgba(), open);
+  return true;
+}
+
+void Canvas::Publish() {
+  publishing_ = false;
+  // Repaint only the pixels that differ from what was last shown: flat colours
+  // are compared by where they stand, anything else is repainted. So a tick
+  // that grows a bar repaints the new strip, not the whole bar, and the window
+  // system gets no region that overlaps the one it got a tick before.
+  QRegion changed = touched_;
+  Colours before, after;
+  if (SolidColours(shown_, touched_, before) && SolidColours(calls_, touched_, after)) {
+    for (const auto& [colour, region] : after) {
+      for (const auto& [shownColour, shownRegion] : before) {
+        if (shownColour == colour) changed -= region & shownRegion;
+      }
+    }
+  }
+  touched_ = QRegion();
+  shown_ = calls_;
+  if (!changed.isEmpty()) update(changed);
 }
 
 QRect Canvas::StoredField() const {
@@ -210,8 +268,7 @@ void Canvas::FillRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   call.area = call.cover = ClipToField(field, x1, y1, x2, y2);
   if (call.area.isEmpty()) return;
   Settle(call, true);
-  // Only what changed is repainted: a tick touches a few thin strips.
-  update(call.area);
+  Touch(call.area);
   Record(std::move(call));
 }
 
@@ -248,7 +305,7 @@ void Canvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
   }
   if (IsSettled(call)) return;
   Settle(call, true);
-  update(call.area);
+  Touch(call.area);
   Record(std::move(call));
 }
 
@@ -290,7 +347,7 @@ void Canvas::Text(std::int64_t x, std::int64_t y, const QString& text, int point
     }
   }
   Settle(call, !overhangs);
-  update(place.box.adjusted(-4, 0, 4, 0));
+  Touch(call.area.united(place.box.adjusted(-4, 0, 4, 0)));
   Record(std::move(call));
 }
 

@@ -16,9 +16,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -88,6 +90,14 @@ class Canvas : public QWidget {
   QImage Render(const QRect& rect, qreal ratio = 1.0) const;
   // Keeps `call`, drops the calls it paints over, repaints its pixels.
   void Record(Call call);
+  // Where each flat colour stands within `where` as `calls` paint it; false
+  // when something there is more than a flat colour (a text, a slanted line).
+  using Colours = std::vector<std::pair<QRgb, QRegion>>;
+  bool SolidColours(const std::vector<Call>& calls, const QRegion& where, Colours& colours) const;
+  // Notes pixels a call or a wipe may have changed; they are looked at once
+  // the code that drew has returned to the event loop.
+  void Touch(const QRect& rect);
+  void Publish();
   // True when an equal call is settled: drawing it again changes no pixel.
   bool IsSettled(const Call& call) const;
   // After drawing: calls whose pixels `call` touched are no longer settled;
@@ -95,6 +105,9 @@ class Canvas : public QWidget {
   void Settle(const Call& call, bool repeatable);
 
   std::vector<Call> calls_;  // in drawing order
+  std::vector<Call> shown_;  // the calls as they stood when last repainted
+  QRegion touched_;          // since then
+  bool publishing_ = false;
   std::vector<Call> settled_;
   std::uint64_t changes_ = 0;
 };
