@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
@@ -51,14 +52,18 @@ QStringList Mismatches(const QImage& picture, Expected expected) {
 
 using Drawing = std::function<void(Canvas&)>;
 
-// Counts the paint events a widget gets.
+// Counts the paint events a widget gets, and what they paint.
 struct PaintCounter : QObject {
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
+    if (event->type() == QEvent::Paint) {
+      ++count;
+      region += static_cast<QPaintEvent*>(event)->region();
+    }
     return false;
   }
   int count = 0;
+  QRegion region;
 };
 
 }  // namespace
@@ -358,6 +363,54 @@ class CanvasTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(paints.count, 0);
     QCOMPARE(canvas.Picture(), last);
+  }
+
+  // What a call changes is repainted, and no more: a bar that grows repaints
+  // its new strip even where other calls lie over it.
+  void repaintCoversOnlyThePixelsThatChanged_data() {
+    QTest::addColumn<Drawing>("first");
+    QTest::addColumn<Drawing>("then");
+    QTest::addColumn<QRegion>("repainted");
+    const auto bar = [](int end) { return [end](Canvas& c) { c.FillRect(0, 10, end, 22, kBlue, kBlue); }; };
+    const Drawing road = [](Canvas& c) { c.Line(40, 0, 40, 100, kRed); };
+    QTest::newRow("bar grows") << Drawing(bar(50)) << Drawing(bar(60)) << QRegion(50, 10, 10, 12);
+    QTest::newRow("bar grows across a road line") << Drawing([=](Canvas& c) {
+      bar(35)(c);
+      road(c);
+    }) << Drawing([=](Canvas& c) {
+      bar(60)(c);
+      road(c);
+    }) << QRegion(35, 10, 25, 12) - QRegion(40, 10, 1, 12);
+    QTest::newRow("crossing bars grow") << Drawing([=](Canvas& c) {
+      bar(50)(c);
+      c.FillRect(30, 0, 42, 40, kRed, kRed);
+    }) << Drawing([=](Canvas& c) {
+      bar(60)(c);
+      c.FillRect(30, 0, 42, 45, kRed, kRed);
+    }) << (QRegion(50, 10, 10, 12) + QRegion(30, 40, 12, 5));
+    QTest::newRow("a white field wiped") << Drawing([](Canvas&) {}) << Drawing([](Canvas& c) { c.Wipe(); })
+                                         << QRegion();
+    QTest::newRow("a drawn field wiped") << Drawing(bar(50)) << Drawing([](Canvas& c) { c.Wipe(); })
+                                         << QRegion(0, 10, 50, 12);
+  }
+  void repaintCoversOnlyThePixelsThatChanged() {
+    QFETCH(Drawing, first);
+    QFETCH(Drawing, then);
+    QFETCH(QRegion, repainted);
+    Canvas canvas;
+    canvas.SetFieldSize(100, 100);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    first(canvas);
+    QTest::qWait(50);
+    PaintCounter paints(&canvas);
+    then(canvas);
+    if (repainted.isEmpty()) {
+      QTest::qWait(50);
+    } else {
+      QTRY_VERIFY(paints.count > 0);
+    }
+    QCOMPARE(paints.region, repainted);
   }
 
   // Once something has drawn over a call's pixels, or the field was wiped,
