@@ -6,7 +6,9 @@
 #   - exec -> first window mapped (for the program: the splash), median of
 #     PAIRS pairs, the order of each pair alternating;
 #   - peak RSS of a whole run (/usr/bin/time -v), the least program running
-#     for the same wall time as the program's run before it;
+#     for the same wall time as the program's run before it; for the program
+#     also the peak up to the help window (VmHWM), after splash, name, idle
+#     screen and a game;
 #   - CPU (schedstat of every thread) and voluntary context switches (every
 #     thread's status) over windows of SECONDS: the splash (2 s, it lasts 3),
 #     the name dialog, the idle game window, a game, the help window;
@@ -56,6 +58,10 @@ E2E_DIR="$E2E_TMP/app"
 mkdir -p "$E2E_DIR"
 cp "$GAME_EXE" "$E2E_DIR/zeltavir"
 MIN_PID=""
+for figures in game-start min-start game-rss game-rss-play min-rss game-wall game-icon min-icon min-idle game-ticks \
+  game-splash game-dialog game-idle game-playing game-help; do
+  : >"$WORK/$figures"
+done
 
 PROBE=""
 # By address: perf probe does not take this mangled name.
@@ -175,6 +181,7 @@ run_game() {
     ticks "$pid" "$WINDOW" >>"$WORK/game-ticks"
   fi
 
+  awk '/^VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$pid/status" >>"$WORK/game-rss-play"
   e2e_key "$game" F1
   help="$(e2e_window '^Справка по программе' 10)"
   sleep 0.5
@@ -253,8 +260,10 @@ row "figure" "program" "least Qt" "ratio"
 row "exec -> first window mapped, ms" "$game_start" "$min_start" "$(ratio "$game_start" "$min_start")"
 row "  (spread of the program: min .. max)" "$(sort -g "$WORK/game-start" | head -1) .. $(sort -g "$WORK/game-start" | tail -1)" \
   "$(sort -g "$WORK/min-start" | head -1) .. $(sort -g "$WORK/min-start" | tail -1)"
-row "peak RSS, whole run, MB" "$game_rss" "$min_rss" "$(ratio "$game_rss" "$min_rss")"
-row "  wall time of a whole run, s" "$(median <"$WORK/game-wall" | awk '{ printf "%.1f", $1 / 1000 }')" "same"
+game_rss_play="$(median <"$WORK/game-rss-play")"
+row "peak RSS to the end of a game, MB" "$game_rss_play" "$min_rss" "$(ratio "$game_rss_play" "$min_rss")"
+row "peak RSS, whole run (help window too), MB" "$game_rss" "$min_rss" "$(ratio "$game_rss" "$min_rss")"
+row "  wall time of a whole run, s" "$(median <"$WORK/game-wall" | awk '$1 != "-" { printf "%.1f", $1 / 1000 }')" "same"
 for phase in splash dialog idle playing help; do
   case "$phase" in
     splash) label="splash" ;;
