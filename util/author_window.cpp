@@ -62,8 +62,8 @@ TNewForm::TNewForm() : Image1(new QLabel(this)) {
   Image1->resize(Image1->pixmap().deviceIndependentSize().toSize());
 }
 
-tFotoAutor::tFotoAutor(QObject* owner, const os::Clock* clock, const tk::KeyState& keys)
-    : Progress(kFlagCount, 0), owner_(owner), clock_(clock), keys_(keys) {}
+tFotoAutor::tFotoAutor(const os::Clock* clock, const tk::KeyState& keys)
+    : Progress(kFlagCount, 0), clock_(clock), keys_(keys) {}
 
 tFotoAutor::~tFotoAutor() {
   if (AuthorWatcher == this) AuthorWatcher = nullptr;
@@ -71,7 +71,7 @@ tFotoAutor::~tFotoAutor() {
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateWatcher(QObject* owner, const os::Clock& clock,
                                                       const tk::KeyState& keys) {
-  std::unique_ptr<tFotoAutor> self(new tFotoAutor(owner, &clock, keys));
+  std::unique_ptr<tFotoAutor> self(new tFotoAutor(&clock, keys));
   self->KeyTimer = new QTimer(owner);
   self->KeyTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(self->KeyTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchKeys);
@@ -142,7 +142,7 @@ void tFotoAutor::WatchKeys() {
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(const tk::KeyState& keys) {
-  std::unique_ptr<tFotoAutor> self(new tFotoAutor(nullptr, nullptr, keys));
+  std::unique_ptr<tFotoAutor> self(new tFotoAutor(nullptr, keys));
   // Lives for this showing only; NewForm names it meanwhile.
   const auto newForm = std::make_unique<TNewForm>();
   NewForm = newForm.get();

@@ -73,12 +73,11 @@ class tFotoAutor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  tFotoAutor(QObject* owner, const os::Clock* clock, const tk::KeyState& keys);
+  tFotoAutor(const os::Clock* clock, const tk::KeyState& keys);
   double Now() const;
   bool AnyWatchedKeyDown() const;
   void Wake();
 
-  QObject* owner_;
   const os::Clock* clock_;  // watcher role only
   const tk::KeyState& keys_;
   bool showing_ = false;  // the author window is open: key presses wake nothing
