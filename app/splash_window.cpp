@@ -64,8 +64,13 @@ void TForm1::Timer1Timer() {
   if (!gameShown_ && form2_ && !form2_->isVisible()) {
     timer1_->stop();
     hide();
+    // Hidden for the whole game: its picture and its window's pixels are
+    // painted afresh for the fade.
+    image1_->clear();
+    destroy();
     tk::ShowModal(form2_);
     label1_->hide();
+    image1_->setPixmap(SplashPicture(devicePixelRatioF()));
     show();
     timer1_->start(5);
     timer2_->start();

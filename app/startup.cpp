@@ -3,8 +3,10 @@
 #include "app/startup.h"
 
 #include <QGuiApplication>
+#include <memory>
 
 #include "app/splash_window.h"
+#include "data/pictures.h"
 #include "game/game_window.h"
 #include "game/help_window.h"
 #include "platform/os/os.h"
@@ -36,6 +38,8 @@ int RunProgram(int& argc, char** argv) {
   // Docks and Wayland compositors find the installed desktop entry, and with
   // it the icon, by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZELT_DESKTOP_ID));
+  // Once, for every window the program opens.
+  app.setWindowIcon(ProgramIcon());
 
   UtilStartup(app, clock);
 
@@ -43,14 +47,19 @@ int RunProgram(int& argc, char** argv) {
   session.title = tk::AppTitleCp1251();
 
   TForm1 form1;
-  // Beside the program when it may write there, else in the player's data folder.
-  TForm2 form2(session, os::ChooseDataFolder(ExeDir()));
-  form1.SetGameWindow(&form2);
-  form1.Timer1()->start();
-  // Parented to the game window so they stand over it; released before it.
-  TForm3 form3(session, &form2);
-  TForm4 form4(&form2);
-  form2.SetDialogs(&form3, &form4);
+  std::unique_ptr<TForm2> form2;
+  // The splash is on the screen first and the game window is built behind
+  // it; the splash's three seconds count from then on, as they would from
+  // the game window's creation. The settings dialog and the help window are
+  // built when first asked for, parented to the game window so they stand
+  // over it and go with it.
+  tk::AfterFirstPaint(&form1, [&] {
+    // Beside the program when it may write there, else in the player's data folder.
+    form2 = std::make_unique<TForm2>(session, os::ChooseDataFolder(ExeDir()));
+    form2->SetDialogMakers([&] { return new TForm3(session, form2.get()); }, [&] { return new TForm4(form2.get()); });
+    form1.SetGameWindow(form2.get());
+    form1.Timer1()->start();
+  });
 
   form1.show();
   app.exec();

@@ -79,7 +79,7 @@ QPixmap HelpPicture(qreal devicePixelRatio) {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(side)));
+  for (int side : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(side)));
   return icon;
 }
 

@@ -19,7 +19,8 @@ QPixmap SplashPicture(qreal devicePixelRatio = 1.0);
 // The help window's 80 x 80 miniature of the field.
 QPixmap HelpPicture(qreal devicePixelRatio = 1.0);
 
-// The program's icon in the usual sizes.
+// The program's icon for its windows: the sizes a window system shows. Every
+// window carries all of them to the X server, so they are few.
 QIcon ProgramIcon();
 
 // One size of the icon, `side` pixels square: what the window shows, and what

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/os/cp1251.h"
 #include "platform/toolkit/canvas.h"
@@ -145,6 +146,15 @@ void TForm2::FormCreate(const std::string& folder) {
 void TForm2::SetDialogs(QWidget* form3, QWidget* form4) {
   form3_ = form3;
   form4_ = form4;
+  makeForm3_ = nullptr;
+  makeForm4_ = nullptr;
+}
+
+void TForm2::SetDialogMakers(DialogMaker makeForm3, DialogMaker makeForm4) {
+  form3_ = nullptr;
+  form4_ = nullptr;
+  makeForm3_ = std::move(makeForm3);
+  makeForm4_ = std::move(makeForm4);
 }
 
 void TForm2::SetNameAsker(NameAsker asker) { askName_ = std::move(asker); }
@@ -160,11 +170,17 @@ void TForm2::LayoutGameWindow() {
   label2_->move(width + 4, label2_->y());
   label3_->move(label2_->x(), label3_->y());
   SetClientSize(MaxOfInts({250, width}) + 300, MaxOfInts({120, height}));
+  WakeTimer();
 }
 
 void TForm2::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) tk::CenterOnScreen(this);
+  WakeTimer();
+}
+
+void TForm2::WakeTimer() {
+  if (!timer1_->isActive()) timer1_->start();
 }
 
 void TForm2::SetStatus(QLabel* label, const std::string& cp1251) {
@@ -172,6 +188,7 @@ void TForm2::SetStatus(QLabel* label, const std::string& cp1251) {
   if (label->text() == text) return;
   label->setText(text);
   label->adjustSize();
+  statusChanged_ = true;
 }
 
 void TForm2::ShowGreeting(const char* patternUtf8) {
@@ -179,8 +196,14 @@ void TForm2::ShowGreeting(const char* patternUtf8) {
 }
 
 void TForm2::Timer1Timer() {
-  if (!isVisible()) return;
+  if (!isVisible()) {
+    // Nothing to do until the window is shown, which wakes the timer.
+    timer1_->stop();
+    return;
+  }
   const std::string& state = session_.game.state;
+  const std::uint64_t fieldBefore = label1_->Changes();
+  statusChanged_ = false;
   if (state == StateIdle()) {
     IdlePart();
   } else if (state == StatePlaying()) {
@@ -190,6 +213,10 @@ void TForm2::Timer1Timer() {
   } else if (state == StateLost()) {
     LostPart();
   }
+  // An idle or verdict screen that a tick leaves as it was stays so until a
+  // menu command, a press on the field or a new layout, which wake the timer:
+  // the ticks between them would change nothing.
+  if (state != StatePlaying() && !statusChanged_ && label1_->Changes() == fieldBefore) timer1_->stop();
 }
 
 void TForm2::IdlePart() {
@@ -263,15 +290,19 @@ void TForm2::Label1MouseDown(Qt::MouseButton button) {
   GameState& game = session_.game;
   if (!StopBar(session_.settings, game, which)) return;
   AppendTextLine(session_.historyPath, game.state == StateWon() ? WinEntry() : LossEntry(game.dd[0], game.dd[1]));
+  WakeTimer();
 }
 
 void TForm2::N2Click() {
   NewGame(session_.settings, session_.game, session_.random);
   label1_->Wipe();
+  WakeTimer();
 }
 
 void TForm2::N5Click() {
   session_.game.state = StateIdle();
+  WakeTimer();
+  if (!form3_ && makeForm3_) form3_ = makeForm3_();
   if (form3_) tk::ShowModal(form3_);
   label1_->Wipe();
   LayoutGameWindow();
@@ -281,6 +312,10 @@ void TForm2::N14Click() { close(); }
 
 void TForm2::N16Click() {
   session_.game.state = StateIdle();
+  WakeTimer();
+  // Its help text comes from the title, which never changes during a run:
+  // built now, it reads as it would have at start-up.
+  if (!form4_ && makeForm4_) form4_ = makeForm4_();
   if (form4_) tk::ShowModal(form4_);
 }
 

@@ -39,8 +39,13 @@ class TForm2 : public QMainWindow {
   TForm2(Session& session, const std::string& folder, QWidget* parent = nullptr);
   ~TForm2() override;
 
+  // Builds a dialog on its first showing; the dialog then stays for the run.
+  using DialogMaker = std::function<QWidget*()>;
+
   // The settings dialog and the help window, created after this window.
   void SetDialogs(QWidget* form3, QWidget* form4);
+  // The same, built when F5 or F1 first asks for them.
+  void SetDialogMakers(DialogMaker makeForm3, DialogMaker makeForm4);
   // Replaces AskPlayerName (tests).
   void SetNameAsker(NameAsker asker);
 
@@ -82,12 +87,17 @@ class TForm2 : public QMainWindow {
   void LostPart();
   // Label2's pattern, filled with the player's name and a line break.
   void ShowGreeting(const char* patternUtf8);
+  // Sets the label's text; notes when that changed it.
   void SetStatus(QLabel* label, const std::string& cp1251);
+  // Starts Timer1 unless it runs: something may have changed the screen.
+  void WakeTimer();
 
   Session& session_;
   NameAsker askName_;
   QWidget* form3_ = nullptr;
   QWidget* form4_ = nullptr;
+  DialogMaker makeForm3_;
+  DialogMaker makeForm4_;
 
   QWidget* client_ = nullptr;
   tk::Canvas* label1_ = nullptr;
@@ -96,6 +106,7 @@ class TForm2 : public QMainWindow {
   QLabel* label4_ = nullptr;
   QLabel* label5_ = nullptr;
   QTimer* timer1_ = nullptr;
+  bool statusChanged_ = false;  // by the tick under way
   QAction* n2_ = nullptr;
   QAction* n5_ = nullptr;
   QAction* n14_ = nullptr;

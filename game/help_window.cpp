@@ -67,7 +67,6 @@ TForm4::TForm4(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
   setFont(tk::WindowFont(11));
   setFixedSize(kClientWidth, kClientHeight);
-  tk::ApplyProgramIcon(this);
 
   image1_ = new QLabel(this);
   image1_->setPixmap(HelpPicture(devicePixelRatioF()));

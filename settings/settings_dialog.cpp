@@ -12,7 +12,6 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/toolkit/application.h"
 #include "platform/toolkit/fonts.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/placement.h"
@@ -84,7 +83,6 @@ TForm3::TForm3(Session& session, QWidget* parent)
   setWindowTitle(QStringLiteral("Параметры игры (настройки игры)"));
   setFont(tk::WindowFont(11));
   setFixedSize(kClientWidth, kClientHeight);
-  tk::ApplyProgramIcon(this);
 
   // Labels first: the edits stand on top of their blank stretches.
   label1_ = MakeLabel(this, 8, 8, QStringLiteral("Размер игрового поля:                х"));

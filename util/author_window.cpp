@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/author_window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -14,7 +17,6 @@
 #include <cstdint>
 
 #include "data/portrait.h"
-#include "platform/toolkit/application.h"
 #include "platform/toolkit/fonts.h"
 #include "platform/toolkit/modal.h"
 
@@ -60,27 +62,52 @@ TNewForm::TNewForm() : Image1(new QLabel(this)) {
   Image1->resize(Image1->pixmap().deviceIndependentSize().toSize());
 }
 
-tFotoAutor::tFotoAutor(QObject* owner, const os::Clock* clock, const tk::KeyState& keys)
-    : Progress(kFlagCount, 0), owner_(owner), clock_(clock), keys_(keys) {}
+tFotoAutor::tFotoAutor(const os::Clock* clock, const tk::KeyState& keys)
+    : Progress(kFlagCount, 0), clock_(clock), keys_(keys) {}
 
 tFotoAutor::~tFotoAutor() {
-  delete Window.data();  // with Photo, InfoText and CloseButton
-  delete CloseTimer.data();
+  if (AuthorWatcher == this) AuthorWatcher = nullptr;
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateWatcher(QObject* owner, const os::Clock& clock,
                                                       const tk::KeyState& keys) {
-  std::unique_ptr<tFotoAutor> self(new tFotoAutor(owner, &clock, keys));
+  std::unique_ptr<tFotoAutor> self(new tFotoAutor(&clock, keys));
   self->KeyTimer = new QTimer(owner);
   self->KeyTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(self->KeyTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchKeys);
   self->KeyTimer->start(kTickMs);
   ClearFlags(self->Progress);
   self->LastStep = self->Now();
+  // Every key press of the program passes here, whichever window has it.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(self.get());
   return self;
 }
 
 double tFotoAutor::Now() const { return os::ToDays(clock_->LocalNow()); }
+
+bool tFotoAutor::AnyWatchedKeyDown() const {
+  if (keys_.IsKeyDown(tk::vk::kShift) || keys_.IsKeyDown(tk::vk::Letter(kAuthorKeys[0]))) return true;
+  for (int k = 1; k < kFlagCount; ++k) {
+    if (StepKeyDown(keys_, k)) return true;
+  }
+  return false;
+}
+
+bool tFotoAutor::eventFilter(QObject* watched, QEvent* event) {
+  // A key bound to a shortcut brings no KeyPress, only the override query.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && KeyTimer && !KeyTimer->isActive() &&
+      !showing_) {
+    Wake();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void tFotoAutor::Wake() {
+  // The clearing that the ticks skipped while every key was up.
+  if (StepTimeRanOut(LastStep, Now())) ClearFlags(Progress);
+  KeyTimer->start();
+}
 
 void tFotoAutor::WatchKeys() {
   const double now = Now();
@@ -90,37 +117,47 @@ void tFotoAutor::WatchKeys() {
   }
   if (StepTimeRanOut(LastStep, now)) {
     ClearFlags(Progress);
-    return;
-  }
-  for (int k = 1; k < kFlagCount; ++k) {
-    if (StepKeyDown(keys_, k) && AllFlagsSet(Progress, 0, k - 1)) {
-      Progress[static_cast<std::size_t>(k)] = 1;
-      LastStep = now;
+  } else {
+    for (int k = 1; k < kFlagCount; ++k) {
+      if (StepKeyDown(keys_, k) && AllFlagsSet(Progress, 0, k - 1)) {
+        Progress[static_cast<std::size_t>(k)] = 1;
+        LastStep = now;
+      }
+    }
+    if (AllFlagsSet(Progress, 0, kFlagCount - 1)) {
+      ClearFlags(Progress);
+      KeyTimer->stop();
+      showing_ = true;
+      // Runs after `shown` has been released, as the last step of the tick.
+      const auto resume = qScopeGuard([this] {
+        showing_ = false;
+        if (KeyTimer) KeyTimer->start();
+      });
+      const std::unique_ptr<tFotoAutor> shown = CreateAndShow(keys_);  // back once the window is closed
+      return;
     }
   }
-  if (AllFlagsSet(Progress, 0, kFlagCount - 1)) {
-    ClearFlags(Progress);
-    KeyTimer->stop();
-    CreateAndShow(owner_, keys_).reset();
-    if (KeyTimer) KeyTimer->start();
-  }
+  // Nothing held: the next key press wakes the watcher.
+  if (KeyTimer && KeyTimer->isActive() && !AnyWatchedKeyDown()) KeyTimer->stop();
 }
 
-std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(QObject* owner, const tk::KeyState& keys) {
-  std::unique_ptr<tFotoAutor> self(new tFotoAutor(owner, nullptr, keys));
-  NewForm = new TNewForm;
+std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(const tk::KeyState& keys) {
+  std::unique_ptr<tFotoAutor> self(new tFotoAutor(nullptr, keys));
+  // Lives for this showing only; NewForm names it meanwhile.
+  const auto newForm = std::make_unique<TNewForm>();
+  NewForm = newForm.get();
+  const auto forgetNewForm = qScopeGuard([] { NewForm = nullptr; });
 
-  auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  self->Window = window;
+  self->Window = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  QWidget* window = self->Window.get();
   self->Photo = new QLabel(window);
   self->InfoText = new QLabel(window);
   self->CloseButton = new QPushButton(window);
-  self->CloseTimer = new QTimer(owner);
+  self->CloseTimer = new QTimer(window);
 
   window->setFont(tk::WindowFont(11));
   window->setWindowTitle(QString::fromUtf16(kAuthorName));
-  tk::ApplyProgramIcon(window);
   // The frame is the platform's; the outer width is what is fixed.
   window->winId();
   const QMargins frame = window->windowHandle()->frameMargins();
@@ -153,14 +190,12 @@ std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(QObject* owner, const tk::
   info->setGeometry(8, 8, photo->x() - 16, button->y() - 16);
   info->setText(QString::fromUtf16(kAboutText));
 
+  self->CloseTimer->setObjectName(QStringLiteral("CloseTimer"));
   self->CloseTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(self->CloseTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchCloseKeys);
   self->CloseTimer->start(kTickMs);
 
   tk::ShowModal(window);
-
-  delete NewForm;
-  NewForm = nullptr;
   return self;
 }
 
@@ -174,12 +209,9 @@ void tFotoAutor::CloseWindow() {
 
 void StartAuthorWatcher(QObject* owner, const os::Clock& clock) {
   delete AuthorWatcher;
-  AuthorWatcher = tFotoAutor::CreateWatcher(owner, clock, tk::ProgramKeyState()).release();
-  // Goes before the owner's children, its KeyTimer among them.
-  QObject::connect(owner, &QObject::destroyed, [] {
-    delete AuthorWatcher;
-    AuthorWatcher = nullptr;
-  });
+  std::unique_ptr<tFotoAutor> watcher = tFotoAutor::CreateWatcher(owner, clock, tk::ProgramKeyState());
+  watcher->setParent(owner);
+  AuthorWatcher = watcher.release();  // owned by `owner` from here
 }
 
 }  // namespace zelt

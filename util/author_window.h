@@ -16,8 +16,9 @@
 
 namespace zelt {
 
-// Starts the hidden key watcher for the rest of the run; `owner` (the
-// application object) releases it at the end.
+// Starts the hidden key watcher for the rest of the run, AuthorWatcher;
+// `owner` (the application object) owns it and releases it at the end. A
+// second start replaces the first watcher.
 void StartAuthorWatcher(QObject* owner, const os::Clock& clock);
 
 // Shift with the first letter arms the watcher; then one key a step: six
@@ -32,45 +33,57 @@ class TNewForm : public QWidget {
   QLabel* Image1;
 };
 
-// The one TNewForm of an open author window, null otherwise.
+// The one TNewForm of an open author window, null otherwise; the showing owns it.
 extern TNewForm* NewForm;
 
 // Watches for the arming chord and the key sequence (watcher role), or builds,
 // shows and closes the author window (window role). A field of the other role
 // stays empty.
+//
+// The watcher polls every 10 ms only while one of its keys is down: with none
+// down a tick can change nothing but the 5 s clearing, which waits for the
+// next key press and is then made up for before that press is looked at.
 class tFotoAutor : public QObject {
   Q_OBJECT
  public:
-  // Watcher: polls `keys` every 10 ms from now on. `owner` owns the timers
-  // and must outlive the instance, as must `clock` and `keys`.
+  // Watcher: polls `keys` every 10 ms from now on while a key is down. The
+  // application object `owner` owns KeyTimer and must outlive the instance,
+  // as must `clock` and `keys`.
   static std::unique_ptr<tFotoAutor> CreateWatcher(QObject* owner, const os::Clock& clock, const tk::KeyState& keys);
   // Window: returns once the author window has been closed; then release it.
-  static std::unique_ptr<tFotoAutor> CreateAndShow(QObject* owner, const tk::KeyState& keys);
+  static std::unique_ptr<tFotoAutor> CreateAndShow(const tk::KeyState& keys);
   ~tFotoAutor() override;  // Destroy
 
   void WatchKeys();
   void WatchCloseKeys();
   void CloseWindow();
 
-  QPointer<QWidget> Window;
-  QPointer<QLabel> Photo;
-  QPointer<QPushButton> CloseButton;
-  QPointer<QLabel> InfoText;
+  // Window role: the window owns Photo, InfoText, CloseButton and CloseTimer.
+  std::unique_ptr<QWidget> Window;
+  QLabel* Photo = nullptr;
+  QPushButton* CloseButton = nullptr;
+  QLabel* InfoText = nullptr;
+  QTimer* CloseTimer = nullptr;
+  // Watcher role.
   QPointer<QTimer> KeyTimer;
-  QPointer<QTimer> CloseTimer;
   Flags Progress;
   double LastStep = 0;
 
- private:
-  tFotoAutor(QObject* owner, const os::Clock* clock, const tk::KeyState& keys);
-  double Now() const;
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-  QObject* owner_;
+ private:
+  tFotoAutor(const os::Clock* clock, const tk::KeyState& keys);
+  double Now() const;
+  bool AnyWatchedKeyDown() const;
+  void Wake();
+
   const os::Clock* clock_;  // watcher role only
   const tk::KeyState& keys_;
+  bool showing_ = false;  // the author window is open: key presses wake nothing
 };
 
-// The watcher of the running program.
+// The watcher of the running program; null once it has been released.
 extern tFotoAutor* AuthorWatcher;
 
 }  // namespace zelt

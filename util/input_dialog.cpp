@@ -193,7 +193,6 @@ void InputFieldsDialog(const std::string& caption, const LineList& prompts, cons
   auto dialog = std::make_unique<InputDialog>();
   dialog->setWindowTitle(title);
   dialog->setFont(tk::WindowFont(kWindowFontHeight));
-  tk::ApplyProgramIcon(dialog.get());
   ActiveInputDialog = dialog.get();
   ActiveInputEdits.assign(fieldCount, nullptr);
 

@@ -5,12 +5,16 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLibraryInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
 #include <exception>
+#include <utility>
 
-#include "data/pictures.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/text_bridge.h"
 
@@ -43,6 +47,57 @@ class HintFilter : public QObject {
   Application* app_;
 };
 
+// The platform's style, but for the menu bar's extension button: Qt looks for
+// that icon at sizes it does not carry, and on every miss it loads each
+// image-format plugin there is (and libjpeg) to try other file types. The
+// button only shows when the menu does not fit its window, which never
+// happens here.
+class ToolkitStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton) return Chevrons(false);
+    if (which == SP_ToolBarVerticalExtensionButton) return Chevrons(true);
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+
+ private:
+  // "»", or pointing down.
+  static QIcon Chevrons(bool down) {
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    for (const int at : {1, 4}) {
+      const QPoint tip = down ? QPoint(3, at + 2) : QPoint(at + 2, 3);
+      painter.drawLine(down ? QPoint(1, at) : QPoint(at, 1), tip);
+      painter.drawLine(tip, down ? QPoint(5, at) : QPoint(at, 5));
+    }
+    painter.end();
+    return QIcon(pixmap);
+  }
+};
+
+// Sees the window's first paint and hands `then` to the event loop, which
+// gets to it once the painting has gone out to the screen.
+class FirstPaintWatcher : public QObject {
+ public:
+  FirstPaintWatcher(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched == parent()) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), std::move(then_));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -56,7 +111,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // the fade), not when its last visible window closes: the splash is hidden
   // while the game window is open.
   setQuitOnLastWindowClosed(false);
-  setWindowIcon(ProgramIcon());
+  setStyle(new ToolkitStyle);
   installEventFilter(new HintFilter(this));
 }
 
@@ -79,8 +134,8 @@ QString AppTitle() { return StoredTitle(); }
 
 std::string AppTitleCp1251() { return ToCp1251(StoredTitle()); }
 
-void ApplyProgramIcon(QWidget* window) {
-  if (window != nullptr) window->setWindowIcon(ProgramIcon());
+void AfterFirstPaint(QWidget* window, std::function<void()> then) {
+  if (window != nullptr && then) new FirstPaintWatcher(window, std::move(then));
 }
 
 }  // namespace zelt::tk

@@ -3,7 +3,10 @@
 #pragma once
 #include <QApplication>
 #include <QString>
+#include <functional>
 #include <string>
+
+class QWidget;
 
 namespace zelt::tk {
 
@@ -30,7 +33,9 @@ void SetAppTitle(const QString& title);
 QString AppTitle();
 std::string AppTitleCp1251();
 
-// The program's icon, set on every window.
-void ApplyProgramIcon(QWidget* window);
+// Runs `then` once, in the event loop right after `window` has first been
+// painted: what it does is not seen before the window is on the screen.
+// Nothing runs if the window goes before that.
+void AfterFirstPaint(QWidget* window, std::function<void()> then);
 
 }  // namespace zelt::tk

@@ -18,7 +18,6 @@ void RunBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
   QMessageBox box(icon, caption, text, QMessageBox::Ok);
   // Texts come from the program and from errors, never markup.
   box.setTextFormat(Qt::PlainText);
-  ApplyProgramIcon(&box);
   box.exec();
 }
 

@@ -85,6 +85,30 @@ class SplashWindowTest : public QObject {
     QVERIFY(!form1.Timer2()->isActive());
   }
 
+  // Hidden for the whole game, the splash keeps no picture; the fade shows
+  // the same picture again.
+  void pictureIsLetGoDuringTheGameAndBackForTheFade() {
+    TForm1 form1;
+    form1.SetTerminate([] {});
+    QDialog game;
+    form1.SetGameWindow(&game);
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    const QImage splash = form1.Image1()->pixmap().toImage();
+    QVERIFY(!splash.isNull());
+    bool pictureDuringGame = true;
+    QTimer::singleShot(0, [&] {
+      pictureDuringGame = !form1.Image1()->pixmap().isNull();
+      game.close();
+    });
+    form1.Timer1Timer();
+    QVERIFY(!pictureDuringGame);
+    QVERIFY(form1.isVisible());
+    QCOMPARE(form1.Image1()->pixmap().toImage(), splash);
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    QCOMPARE(form1.windowOpacity(), 254 / 255.0);
+  }
+
   void noticeBlinksFromTheFirstHalfSecond() {
     TForm1 form1;
     form1.SetTerminate([] {});

@@ -93,6 +93,16 @@ bool AllOf(const QImage& image, QRgb color) {
 
 QString Label(const QLabel* label) { return label->text(); }
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 }  // namespace
 
 class GameWindowTest : public QObject {
@@ -434,6 +444,98 @@ class GameWindowTest : public QObject {
     QCOMPARE(field.pixel(0, 450), kBlue);
     QCOMPARE(field.pixel(599, 470), kBlue);
     QCOMPARE(field.pixel(205, 460), kWhite);
+  }
+
+  // A tick that would draw what the field already shows draws nothing: once
+  // the idle screen or a verdict stands (a text whose glyphs overhang its
+  // box may take a few ticks to stop changing its edge pixels), further ticks
+  // leave the field's pixels as they are and ask for no repaint.
+  void ticksRepeatingTheScreenRepaintNothing_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("state");
+    for (const QByteArray& field : {QByteArray(""), SizedField(400, 300), SizedField(1200, 1000)}) {
+      const QByteArray size = field.isEmpty() ? QByteArray("600x500") : field.simplified();
+      for (const std::string& state : {StateIdle(), StateWon(), StateLost()}) {
+        const QString name = tk::ToQString(state);
+        QTest::newRow(qPrintable(QString::fromLatin1(size) + QStringLiteral(", ") + name)) << field << name;
+      }
+    }
+  }
+  void ticksRepeatingTheScreenRepaintNothing() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, state);
+    Run run(settings);
+    TForm2& form = *run.form;
+    PaintCounter paints(form.Label1());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Timer1Timer();  // the name, then the idle screen
+    if (state != QStringLiteral("0")) {
+      form.N2Click();
+      form.Timer1Timer();
+      run.session.game.state = tk::ToCp1251(state);
+      run.session.game.dd[0] = -6;
+      run.session.game.dd[1] = 12;
+    }
+    QImage shown = run.Field();
+    for (int tick = 0; tick < 100; ++tick) {
+      form.Timer1Timer();
+      const QImage now = run.Field();
+      if (now == shown) break;
+      shown = now;
+    }
+    QTRY_VERIFY(paints.count > 0);
+    QTest::qWait(60);  // what is left to repaint goes out
+    paints.count = 0;
+    for (int tick = 0; tick < 3; ++tick) {
+      form.Timer1Timer();
+      QTest::qWait(20);
+    }
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(run.Field(), shown);
+    QVERIFY(!form.Timer1()->isActive());
+  }
+
+  // The timer stops once a tick has found the window hidden or has left an
+  // idle or verdict screen as it was, and whatever can change the screen
+  // starts it again; a game keeps it going.
+  void timerRestsWhileTheScreenStandsAndCommandsWakeIt() {
+    Run run;
+    TForm2& form = *run.form;
+    QTimer* timer = form.Timer1();
+    QVERIFY(timer->isActive());
+    form.Timer1Timer();  // hidden: nothing to do until shown
+    QVERIFY(!timer->isActive());
+    form.show();
+    QVERIFY(timer->isActive());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!timer->isActive());  // the idle screen stands
+    QCOMPARE(run.asked, 1);
+
+    form.N2Click();
+    QVERIFY(timer->isActive());
+    QTest::qWait(300);
+    QVERIFY(timer->isActive());
+    QVERIFY(run.session.settings.p0.x > 0);  // the game went on
+
+    form.Label1MouseDown(Qt::LeftButton);
+    form.Label1MouseDown(Qt::RightButton);
+    QVERIFY(run.session.game.state == StateWon() || run.session.game.state == StateLost());
+    QVERIFY(timer->isActive());
+    const QImage lastPlay = run.Field();
+    QTRY_VERIFY(!timer->isActive());  // the verdict stands
+    QVERIFY(run.Field() != lastPlay);
+
+    form.N16Click();  // no help window here: the state goes to idle
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(Label(form.Label2()), QStringLiteral("Сокол!\nВыберите действие!"));
+
+    form.LayoutGameWindow();  // as after the settings dialog: a wiped field
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY(!timer->isActive());
+    QVERIFY(!AllOf(run.Field(), kWhite));
+    QCOMPARE(run.asked, 1);
   }
 
   void startUpConversionErrorKeepsTheDesignedWindow() {

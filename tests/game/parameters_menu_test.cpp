@@ -3,9 +3,12 @@
 // "Параметры..." (F5) with the real settings dialog: the game window shows it
 // modally, the dialog is driven from inside the nested loop, and the window
 // lays itself out for what was applied.
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -187,6 +190,63 @@ class ParametersMenuTest : public QObject {
 
     QCOMPARE(run.session.game.state, StateIdle());
     QVERIFY(!AllWhite(run.form2->Label1()->Picture()));
+  }
+
+  // "Параметры..." and "Вызов справки..." build their window when first
+  // chosen, before any window of theirs exists; later they show the same one.
+  void DialogsAreBuiltWhenFirstAskedFor() {
+    QTemporaryDir dir;
+    Program run(dir);
+    QVERIFY(QTest::qWaitForWindowActive(run.form2.get()));
+    TForm3* form3 = nullptr;
+    TForm4* form4 = nullptr;
+    int built3 = 0;
+    int built4 = 0;
+    run.form2->SetDialogMakers([&] { return ++built3, form3 = new TForm3(run.session, run.form2.get()); },
+                               [&] { return ++built4, form4 = new TForm4(run.form2.get()); });
+    run.form2->Timer1Timer();
+    run.form2->N2Click();
+    run.form2->Timer1Timer();
+
+    for (int press = 1; press <= 2; ++press) {
+      QString shownWidth, helpTitle;
+      bool helpHasText = false;
+      ShowAndClose(run.form2->N5(), [&](QWidget* modal) {
+        QCOMPARE(modal, form3);
+        shownWidth = form3->Edit1()->text();
+        form3->Button2()->click();
+      });
+      QCOMPARE(run.session.game.state, StateIdle());
+      ShowAndClose(run.form2->N16(), [&](QWidget* modal) {
+        QCOMPARE(modal, form4);
+        helpTitle = form4->windowTitle();
+        helpHasText = form4->Memo1()->toPlainText().startsWith(QStringLiteral("Игра \"Зельтавир\""));
+        form4->Button1()->click();
+      });
+      QCOMPARE(built3, 1);
+      QCOMPARE(built4, 1);
+      QCOMPARE(shownWidth, QStringLiteral("600"));
+      QCOMPARE(helpTitle, QStringLiteral("Справка по программе \"Зельтавир\""));
+      QVERIFY(helpHasText);
+      QCOMPARE(form3->parentWidget(), run.form2.get());
+      QCOMPARE(form4->parentWidget(), run.form2.get());
+    }
+  }
+
+ private:
+  // Chooses the menu item; `inside` gets the modal window it opens.
+  static void ShowAndClose(QAction* item, const std::function<void(QWidget*)>& inside) {
+    bool ran = false;
+    QTimer::singleShot(0, item, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ran = modal != nullptr;
+      if (!ran) return;
+      inside(modal);
+      modal->close();  // never leave the loop hanging when a check failed
+    });
+    item->trigger();
+    QVERIFY(ran);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
 };
 

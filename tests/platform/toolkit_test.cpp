@@ -6,12 +6,15 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -47,7 +50,25 @@ QStringList Mismatches(const QImage& picture, Expected expected) {
   return wrong;
 }
 
+using Drawing = std::function<void(Canvas&)>;
+
+// Counts the paint events a widget gets, and what they paint.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++count;
+      region += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+  int count = 0;
+  QRegion region;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Drawing)
 
 class CanvasTest : public QObject {
   Q_OBJECT
@@ -249,6 +270,250 @@ class CanvasTest : public QObject {
     QCOMPARE(painted, drawn);
   }
 
+  // A call that repeats one whose pixels nothing has drawn over since leaves
+  // the field as it was and asks for no repaint.
+  void repeatedCallsChangeNoPixelAndRepaintNothing_data() {
+    QTest::addColumn<Drawing>("first");
+    QTest::addColumn<Drawing>("again");
+    const Drawing rectangle = [](Canvas& c) { c.FillRect(20, 30, 150, 42, kBlue, kRed); };
+    const Drawing lines = [](Canvas& c) {
+      c.Line(350, 30, 350, 130, kRed);
+      c.Line(170, 80, 340, 80, kBlue);
+    };
+    // Texts whose glyphs stay within their box (see the test below for the others).
+    const Drawing texts = [](Canvas& c) {
+      c.Text(5, 0, QStringLiteral("Вы остановили полосы вовремя!!!"), 20, kBlue, kLime);
+      c.Text(0, 140, QStringLiteral("Зельтавир"), 40, kRed, kLime);
+    };
+    QTest::newRow("filled rectangle") << rectangle << rectangle;
+    QTest::newRow("two lines apart") << lines << lines;
+    QTest::newRow("two texts apart, in turn") << texts << texts;
+    const Drawing all = [=](Canvas& c) {
+      rectangle(c);
+      lines(c);
+      texts(c);
+    };
+    QTest::newRow("all of them, in turn") << all << all;
+    // Past the field's edge a longer bar puts the same pixels.
+    QTest::newRow("bar running off the field")
+        << Drawing([](Canvas& c) { c.FillRect(-3, 100, 401, 112, kBlue, kBlue); })
+        << Drawing([](Canvas& c) { c.FillRect(-9, 100, 440, 112, kBlue, kBlue); });
+  }
+  void repeatedCallsChangeNoPixelAndRepaintNothing() {
+    QFETCH(Drawing, first);
+    QFETCH(Drawing, again);
+    Canvas canvas;
+    canvas.SetFieldSize(400, 220);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    PaintCounter paints(&canvas);
+    first(canvas);
+    QTRY_VERIFY(paints.count > 0);
+    const QImage drawn = canvas.Picture();
+    paints.count = 0;
+    again(canvas);
+    again(canvas);
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(canvas.Picture(), drawn);
+  }
+
+  // A text whose glyphs reach beyond its box blends its edges with what lies
+  // there, again at each drawing: it is drawn, and repainted, for as long as
+  // that changes pixels, and left alone once it changes none. Each step
+  // shows what drawing it every time would show.
+  void overhangingTextIsDrawnUntilItChangesNothing() {
+    const QString text = QStringLiteral("Добро пожаловать в игру");
+    const QFont font = zelt::tk::FieldFont(18);
+    const QFontMetrics metrics(font);
+    const QRect box(5, 5, metrics.horizontalAdvance(text), metrics.height());
+    const QPoint origin(box.left(), box.top() + metrics.ascent());
+    if (box.contains(metrics.boundingRect(text).translated(origin))) QSKIP("the font keeps this text within its box");
+    Canvas canvas;
+    canvas.SetFieldSize(320, 40);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    PaintCounter paints(&canvas);
+    QImage expected(320, 40, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QImage last = canvas.Picture();
+    int unchangedFrom = -1;
+    for (int draw = 0; draw < 200 && unchangedFrom < 0; ++draw) {
+      {
+        QPainter painter(&expected);
+        painter.fillRect(box, Qt::white);
+        painter.setFont(font);
+        painter.setPen(kBlue);
+        painter.drawText(origin, text);
+      }
+      paints.count = 0;
+      canvas.Text(box.x(), box.y(), text, 18, kBlue, Qt::white);
+      const QImage now = canvas.Picture();
+      QCOMPARE(now, expected);
+      if (now == last) {
+        unchangedFrom = draw;
+      } else {
+        QTRY_VERIFY(paints.count > 0);
+      }
+      last = now;
+    }
+    QVERIFY(unchangedFrom > 0);
+    paints.count = 0;
+    for (int draw = 0; draw < 3; ++draw) canvas.Text(box.x(), box.y(), text, 18, kBlue, Qt::white);
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(canvas.Picture(), last);
+  }
+
+  // What a call changes is repainted, and no more: a bar that grows repaints
+  // its new strip even where other calls lie over it.
+  void repaintCoversOnlyThePixelsThatChanged_data() {
+    QTest::addColumn<Drawing>("first");
+    QTest::addColumn<Drawing>("then");
+    QTest::addColumn<QRegion>("repainted");
+    const auto bar = [](int end) { return [end](Canvas& c) { c.FillRect(0, 10, end, 22, kBlue, kBlue); }; };
+    const Drawing road = [](Canvas& c) { c.Line(40, 0, 40, 100, kRed); };
+    QTest::newRow("bar grows") << Drawing(bar(50)) << Drawing(bar(60)) << QRegion(50, 10, 10, 12);
+    QTest::newRow("bar grows across a road line") << Drawing([=](Canvas& c) {
+      bar(35)(c);
+      road(c);
+    }) << Drawing([=](Canvas& c) {
+      bar(60)(c);
+      road(c);
+    }) << QRegion(35, 10, 25, 12) - QRegion(40, 10, 1, 12);
+    QTest::newRow("crossing bars grow") << Drawing([=](Canvas& c) {
+      bar(50)(c);
+      c.FillRect(30, 0, 42, 40, kRed, kRed);
+    }) << Drawing([=](Canvas& c) {
+      bar(60)(c);
+      c.FillRect(30, 0, 42, 45, kRed, kRed);
+    }) << (QRegion(50, 10, 10, 12) + QRegion(30, 40, 12, 5));
+    QTest::newRow("a white field wiped") << Drawing([](Canvas&) {}) << Drawing([](Canvas& c) { c.Wipe(); })
+                                         << QRegion();
+    QTest::newRow("a drawn field wiped") << Drawing(bar(50)) << Drawing([](Canvas& c) { c.Wipe(); })
+                                         << QRegion(0, 10, 50, 12);
+  }
+  void repaintCoversOnlyThePixelsThatChanged() {
+    QFETCH(Drawing, first);
+    QFETCH(Drawing, then);
+    QFETCH(QRegion, repainted);
+    Canvas canvas;
+    canvas.SetFieldSize(100, 100);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    first(canvas);
+    QTest::qWait(50);
+    PaintCounter paints(&canvas);
+    then(canvas);
+    if (repainted.isEmpty()) {
+      QTest::qWait(50);
+    } else {
+      QTRY_VERIFY(paints.count > 0);
+    }
+    QCOMPARE(paints.region, repainted);
+  }
+
+  // Once something has drawn over a call's pixels, or the field was wiped,
+  // the same call draws again.
+  void aCallDrawsAgainOverWhatCoveredIt_data() {
+    QTest::addColumn<Drawing>("drawn");
+    QTest::addColumn<Drawing>("expected");
+    const Drawing text = [](Canvas& c) { c.Text(10, 10, QStringLiteral("УРА! Сокол,"), 20, kBlue, kLime); };
+    const Drawing cover = [](Canvas& c) { c.FillRect(0, 0, 300, 130, kRed, kRed); };
+    const Drawing corner = [](Canvas& c) { c.FillRect(0, 0, 20, 20, kBlue, kBlue); };
+    const Drawing bar = [](Canvas& c) { c.FillRect(0, 50, 200, 62, kBlue, kBlue); };
+    const Drawing road = [](Canvas& c) { c.Line(100, 0, 100, 130, kRed); };
+    QTest::newRow("text, field covered, text") << Drawing([=](Canvas& c) {
+      text(c);
+      cover(c);
+      text(c);
+    }) << Drawing([=](Canvas& c) {
+      cover(c);
+      text(c);
+    });
+    QTest::newRow("text, its corner covered, text") << Drawing([=](Canvas& c) {
+      text(c);
+      corner(c);
+      text(c);
+    }) << Drawing([=](Canvas& c) {
+      corner(c);
+      text(c);
+    });
+    QTest::newRow("bar, a line across it, bar") << Drawing([=](Canvas& c) {
+      bar(c);
+      road(c);
+      bar(c);
+    }) << Drawing([=](Canvas& c) {
+      road(c);
+      bar(c);
+    });
+    QTest::newRow("line, wiped, line") << Drawing([=](Canvas& c) {
+      road(c);
+      c.Wipe();
+      road(c);
+    }) << road;
+    QTest::newRow("text, resized, text") << Drawing([=](Canvas& c) {
+      text(c);
+      c.SetFieldSize(300, 130);
+      text(c);
+    }) << text;
+  }
+  void aCallDrawsAgainOverWhatCoveredIt() {
+    QFETCH(Drawing, drawn);
+    QFETCH(Drawing, expected);
+    Canvas canvas;
+    canvas.SetFieldSize(300, 130);
+    drawn(canvas);
+    Canvas reference;
+    reference.SetFieldSize(300, 130);
+    expected(reference);
+    QCOMPARE(canvas.Picture(), reference.Picture());
+  }
+
+  // However many calls nothing paints over, the field shows them all, in a
+  // repaint as well.
+  void manyCallsThatNothingCoversAllShow() {
+    Canvas canvas;
+    canvas.SetFieldSize(40, 30);
+    const int count = 1000;
+    const auto colorOf = [](int i) { return i % 3 == 0 ? kRed : i % 3 == 1 ? kBlue : kLime; };
+    for (int i = 0; i < count; ++i) canvas.Line(i % 40, i / 40, i % 40 + 1, i / 40, colorOf(i));
+    const auto expected = [&](int x, int y) {
+      const int i = y * 40 + x;
+      return i < count ? colorOf(i) : QColor(Qt::white);
+    };
+    QStringList wrong = Mismatches(canvas.Picture(), expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+    wrong = Mismatches(canvas.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+    // Drawing goes on over them as before.
+    canvas.FillRect(0, 0, 10, 10, kBlue, kBlue);
+    QCOMPARE(canvas.Picture().pixelColor(5, 5), kBlue);
+    QCOMPARE(canvas.Picture().pixelColor(10, 10), expected(10, 10));
+  }
+
+  // A repaint of a region of several rectangles shows the field in each of
+  // them and touches nothing else.
+  void repaintOfManyRectanglesShowsTheFieldInEach() {
+    Canvas canvas;
+    canvas.SetFieldSize(60, 40);
+    canvas.FillRect(0, 5, 45, 17, kBlue, kBlue);
+    canvas.FillRect(30, 0, 42, 33, kRed, kRed);
+    canvas.Line(50, 2, 50, 40, kRed);
+    canvas.Line(0, 36, 60, 36, kBlue);
+    QRegion region;
+    for (const QRect& rect : {QRect(0, 5, 45, 12), QRect(30, 0, 12, 33), QRect(50, 2, 1, 38), QRect(0, 36, 60, 1)})
+      region += rect;
+    QImage shown(60, 40, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    canvas.render(&shown, QPoint(), region, QWidget::RenderFlags());
+    const QImage field = canvas.Picture();
+    const QStringList wrong = Mismatches(shown, [&](int x, int y) {
+      return region.contains(QPoint(x, y)) ? field.pixelColor(x, y) : QColor(Qt::black);
+    });
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+  }
+
   void pressesReportTheirButton_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::newRow("left") << Qt::LeftButton;
@@ -392,6 +657,36 @@ class ApplicationTest : public QObject {
   void titleIsKeptInBothEncodings() {
     QCOMPARE(zelt::tk::AppTitle(), QStringLiteral("Зельтавир"));
     QCOMPARE(zelt::tk::AppTitleCp1251(), "Зельтавир"_cp);
+  }
+
+  // Runs once, after the window's first paint has been done; not at all for
+  // a window that goes before it is painted.
+  void afterFirstPaintRunsOnceThePaintIsDone() {
+    QWidget window;
+    PaintCounter paints(&window);
+    int ran = 0;
+    int paintsBefore = -1;
+    zelt::tk::AfterFirstPaint(&window, [&] {
+      ++ran;
+      paintsBefore = paints.count;
+    });
+    QTest::qWait(20);
+    QCOMPARE(ran, 0);
+    window.show();
+    QTRY_COMPARE(ran, 1);
+    QVERIFY(paintsBefore >= 1);
+    window.repaint();
+    window.hide();
+    window.show();
+    QTest::qWait(20);
+    QCOMPARE(ran, 1);
+
+    bool ranForGone = false;
+    auto* gone = new QWidget;
+    zelt::tk::AfterFirstPaint(gone, [&] { ranForGone = true; });
+    delete gone;
+    QTest::qWait(20);
+    QVERIFY(!ranForGone);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -249,7 +250,7 @@ class AuthorWindowTest : public QObject {
       QTest::keyRelease(window, Qt::Key_Escape, withShift ? Qt::ShiftModifier : Qt::NoModifier);
       window->close();
     });
-    tFotoAutor::CreateAndShow(&owner_, tracker).reset();
+    tFotoAutor::CreateAndShow(tracker).reset();
     QVERIFY(opened_);
     QCOMPARE(openAfterEsc, !withShift);
   }
@@ -265,7 +266,7 @@ class AuthorWindowTest : public QObject {
       closedByButton_ = !window->isVisible();
       window->close();
     });
-    tFotoAutor::CreateAndShow(&owner_, keys_).reset();
+    tFotoAutor::CreateAndShow(keys_).reset();
     QVERIFY(opened_);
     QVERIFY(closedByButton_);
   }
@@ -314,7 +315,118 @@ class AuthorWindowTest : public QObject {
     QVERIFY(AuthorWatcher == nullptr);
   }
 
+  // Between keys the watcher sleeps: no tick runs until a key goes down, and
+  // the sequence still opens the window.
+  void sequenceTypedWhileNoTickRuns_data() {
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("main-row digits") << false;
+    QTest::newRow("keypad digits") << true;
+  }
+  void sequenceTypedWhileNoTickRuns() {
+    QFETCH(bool, keypad);
+    zelt::tk::KeyboardTracker tracker(zelt::tk::NativeCodes::kNone);
+    auto watcher = tFotoAutor::CreateWatcher(&owner_, clock_, tracker);
+    QTRY_VERIFY(!watcher->KeyTimer->isActive());
+    for (int step = 0; step < 14; ++step) {
+      HoldForATick(*watcher, step == 0 ? ChordKeys() : QList<QtKey>{StepQtKey(step, keypad)});
+      QTRY_VERIFY(!watcher->KeyTimer->isActive());
+    }
+    // The window opens in a tick of the event loop, not at a call of ours.
+    opened_ = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [this] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        opened_ = true;
+        window->close();
+      }
+    });
+    closer.start(5);
+    HoldForATick(*watcher, {StepQtKey(14, keypad)});
+    QVERIFY(opened_);
+    QVERIFY(watcher->KeyTimer->isActive());  // resumed after the window
+    QCOMPARE(FlagsText(watcher->Progress), Set(0));
+  }
+
+  // The 5 s limit with real key events: a key held down keeps renewing it
+  // tick by tick; while every key is up no tick runs, and the limit is
+  // applied when the next key goes down, even when that key is the chord.
+  void limitWithKeysHeldAndReleased_data() {
+    QTest::addColumn<QList<int>>("heldMs");  // clock steps while the chord stays down
+    QTest::addColumn<int>("asleepMs");       // clock step after step 1, all keys up
+    QTest::addColumn<bool>("chordAgain");    // the chord before step 2
+    QTest::addColumn<QString>("flags");
+    const QList<int> eightSeconds{4000, 4000};
+    QTest::newRow("chord held 8 s") << eightSeconds << 0 << false << Set(3);
+    QTest::newRow("chord held 8 s, step 2 4.999 s later") << eightSeconds << 4999 << false << Set(3);
+    QTest::newRow("chord held 8 s, step 2 5 s later") << eightSeconds << 5000 << false << Set(0);
+    QTest::newRow("step 2 a minute later") << QList<int>{} << 60000 << false << Set(0);
+    QTest::newRow("chord and step 2 4.999 s later") << QList<int>{} << 4999 << true << Set(3);
+    QTest::newRow("chord and step 2 5 s later") << QList<int>{} << 5000 << true << Set(1);
+  }
+  void limitWithKeysHeldAndReleased() {
+    QFETCH(QList<int>, heldMs);
+    QFETCH(int, asleepMs);
+    QFETCH(bool, chordAgain);
+    QFETCH(QString, flags);
+    zelt::tk::KeyboardTracker tracker(zelt::tk::NativeCodes::kNone);
+    auto watcher = tFotoAutor::CreateWatcher(&owner_, clock_, tracker);
+    QTRY_VERIFY(!watcher->KeyTimer->isActive());
+
+    QWidget target;
+    for (const QtKey& key : ChordKeys()) QTest::keyPress(&target, key.key, key.modifiers);
+    WaitForTick(*watcher);
+    for (const int ms : heldMs) {
+      clockMs_ += ms;
+      SetClock(clockMs_);
+      WaitForTick(*watcher);
+    }
+    for (const QtKey& key : ChordKeys()) QTest::keyRelease(&target, key.key, key.modifiers);
+    HoldForATick(*watcher, {StepQtKey(1, false)});
+    QCOMPARE(FlagsText(watcher->Progress), Set(2));
+    QTRY_VERIFY(!watcher->KeyTimer->isActive());
+
+    clockMs_ += asleepMs;
+    SetClock(clockMs_);
+    if (chordAgain) HoldForATick(*watcher, ChordKeys());
+    HoldForATick(*watcher, {StepQtKey(2, false)});
+    QCOMPARE(FlagsText(watcher->Progress), flags);
+  }
+
  private:
+  struct QtKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+
+  // Shift, then the arming letter with Shift held.
+  static QList<QtKey> ChordKeys() {
+    return {{Qt::Key_Shift, Qt::NoModifier},
+            {static_cast<Qt::Key>(Qt::Key_A + (kAuthorKeys[0] - 'A')), Qt::ShiftModifier}};
+  }
+
+  static QtKey StepQtKey(int step, bool keypad) {
+    const char key = kAuthorKeys[static_cast<std::size_t>(step)];
+    if (IsDigitStep(step)) {
+      return {static_cast<Qt::Key>(Qt::Key_0 + (key - '0')), keypad ? Qt::KeypadModifier : Qt::NoModifier};
+    }
+    return {static_cast<Qt::Key>(Qt::Key_A + (key - 'A')), Qt::NoModifier};
+  }
+
+  static void WaitForTick(const tFotoAutor& watcher) {
+    QSignalSpy ticks(watcher.KeyTimer.data(), &QTimer::timeout);
+    QVERIFY(ticks.wait(1000));
+  }
+
+  // Presses the keys in order, lets the watcher see them at one tick, and
+  // releases them in reverse order.
+  static void HoldForATick(const tFotoAutor& watcher, const QList<QtKey>& keys) {
+    QWidget target;
+    for (const QtKey& key : keys) QTest::keyPress(&target, key.key, key.modifiers);
+    QVERIFY(watcher.KeyTimer->isActive());
+    WaitForTick(watcher);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) QTest::keyRelease(&target, it->key, it->modifiers);
+  }
+
   void SetClock(int ms) {
     clock_.now = {2013, 5, 10, 12 + ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000};
   }
@@ -328,12 +440,10 @@ class AuthorWindowTest : public QObject {
     }
   }
 
-  // The watcher's own timers are the owner's; the window's is the other one.
-  QTimer* CloseTimerOfWindow() const {
-    for (QTimer* timer : owner_.findChildren<QTimer*>()) {
-      if (!watcher_ || timer != watcher_->KeyTimer) return timer;
-    }
-    return nullptr;
+  // The close timer of the open author window, which owns it.
+  static QTimer* CloseTimerOfWindow() {
+    QWidget* window = QApplication::activeModalWidget();
+    return window != nullptr ? window->findChild<QTimer*>(QStringLiteral("CloseTimer")) : nullptr;
   }
 
   // Runs `inside` in the modal loop once the author window is up; a window
