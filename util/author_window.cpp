@@ -56,14 +56,14 @@ bool StepKeyDown(const tk::KeyState& keys, int step) {
 
 }  // namespace
 
-TNewForm::TNewForm() : Image1(new QLabel(this)) {
+TNewForm::TNewForm() : image1_(new QLabel(this)) {
   setObjectName(QStringLiteral("NewForm"));
-  Image1->setPixmap(AuthorPortrait(devicePixelRatioF()));
-  Image1->resize(Image1->pixmap().deviceIndependentSize().toSize());
+  image1_->setPixmap(AuthorPortrait(devicePixelRatioF()));
+  image1_->resize(image1_->pixmap().deviceIndependentSize().toSize());
 }
 
 tFotoAutor::tFotoAutor(const os::Clock* clock, const tk::KeyState& keys)
-    : Progress(kFlagCount, 0), clock_(clock), keys_(keys) {}
+    : progress_(kFlagCount, 0), clock_(clock), keys_(keys) {}
 
 tFotoAutor::~tFotoAutor() {
   if (AuthorWatcher == this) AuthorWatcher = nullptr;
@@ -72,12 +72,12 @@ tFotoAutor::~tFotoAutor() {
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateWatcher(QObject* owner, const os::Clock& clock,
                                                       const tk::KeyState& keys) {
   std::unique_ptr<tFotoAutor> self(new tFotoAutor(&clock, keys));
-  self->KeyTimer = new QTimer(owner);
-  self->KeyTimer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(self->KeyTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchKeys);
-  self->KeyTimer->start(kTickMs);
-  ClearFlags(self->Progress);
-  self->LastStep = self->Now();
+  self->keyTimer_ = new QTimer(owner);
+  self->keyTimer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(self->keyTimer_, &QTimer::timeout, self.get(), &tFotoAutor::WatchKeys);
+  self->keyTimer_->start(kTickMs);
+  ClearFlags(self->progress_);
+  self->lastStep_ = self->Now();
   // Every key press of the program passes here, whichever window has it.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(self.get());
   return self;
@@ -96,7 +96,7 @@ bool tFotoAutor::AnyWatchedKeyDown() const {
 bool tFotoAutor::eventFilter(QObject* watched, QEvent* event) {
   // A key bound to a shortcut brings no KeyPress, only the override query.
   const QEvent::Type type = event->type();
-  if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && KeyTimer && !KeyTimer->isActive() &&
+  if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && keyTimer_ && !keyTimer_->isActive() &&
       !showing_) {
     Wake();
   }
@@ -105,40 +105,40 @@ bool tFotoAutor::eventFilter(QObject* watched, QEvent* event) {
 
 void tFotoAutor::Wake() {
   // The clearing that the ticks skipped while every key was up.
-  if (StepTimeRanOut(LastStep, Now())) ClearFlags(Progress);
-  KeyTimer->start();
+  if (StepTimeRanOut(lastStep_, Now())) ClearFlags(progress_);
+  keyTimer_->start();
 }
 
 void tFotoAutor::WatchKeys() {
   const double now = Now();
   if (keys_.IsKeyDown(tk::vk::kShift) && keys_.IsKeyDown(tk::vk::Letter(kAuthorKeys[0]))) {
-    Progress[0] = 1;
-    LastStep = now;
+    progress_[0] = 1;
+    lastStep_ = now;
   }
-  if (StepTimeRanOut(LastStep, now)) {
-    ClearFlags(Progress);
+  if (StepTimeRanOut(lastStep_, now)) {
+    ClearFlags(progress_);
   } else {
     for (int k = 1; k < kFlagCount; ++k) {
-      if (StepKeyDown(keys_, k) && AllFlagsSet(Progress, 0, k - 1)) {
-        Progress[static_cast<std::size_t>(k)] = 1;
-        LastStep = now;
+      if (StepKeyDown(keys_, k) && AllFlagsSet(progress_, 0, k - 1)) {
+        progress_[static_cast<std::size_t>(k)] = 1;
+        lastStep_ = now;
       }
     }
-    if (AllFlagsSet(Progress, 0, kFlagCount - 1)) {
-      ClearFlags(Progress);
-      KeyTimer->stop();
+    if (AllFlagsSet(progress_, 0, kFlagCount - 1)) {
+      ClearFlags(progress_);
+      keyTimer_->stop();
       showing_ = true;
       // Runs after `shown` has been released, as the last step of the tick.
       const auto resume = qScopeGuard([this] {
         showing_ = false;
-        if (KeyTimer) KeyTimer->start();
+        if (keyTimer_) keyTimer_->start();
       });
       const std::unique_ptr<tFotoAutor> shown = CreateAndShow(keys_);  // back once the window is closed
       return;
     }
   }
   // Nothing held: the next key press wakes the watcher.
-  if (KeyTimer && KeyTimer->isActive() && !AnyWatchedKeyDown()) KeyTimer->stop();
+  if (keyTimer_ && keyTimer_->isActive() && !AnyWatchedKeyDown()) keyTimer_->stop();
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(const tk::KeyState& keys) {
@@ -148,13 +148,13 @@ std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(const tk::KeyState& keys) 
   NewForm = newForm.get();
   const auto forgetNewForm = qScopeGuard([] { NewForm = nullptr; });
 
-  self->Window = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  QWidget* window = self->Window.get();
-  self->Photo = new QLabel(window);
-  self->InfoText = new QLabel(window);
-  self->CloseButton = new QPushButton(window);
-  self->CloseTimer = new QTimer(window);
+  self->window_ = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  QWidget* window = self->window_.get();
+  self->photo_ = new QLabel(window);
+  self->infoText_ = new QLabel(window);
+  self->closeButton_ = new QPushButton(window);
+  self->closeTimer_ = new QTimer(window);
 
   window->setFont(tk::WindowFont(11));
   window->setWindowTitle(QString::fromUtf16(kAuthorName));
@@ -162,7 +162,7 @@ std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(const tk::KeyState& keys) 
   window->winId();
   const QMargins frame = window->windowHandle()->frameMargins();
   const int clientWidth = kOuterWidth - frame.left() - frame.right();
-  const int clientHeight = NewForm->Image1->height();
+  const int clientHeight = NewForm->Image1()->height();
   window->setFixedSize(clientWidth, clientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
@@ -170,30 +170,30 @@ std::unique_ptr<tFotoAutor> tFotoAutor::CreateAndShow(const tk::KeyState& keys) 
                  area.y() + (area.height() - (clientHeight + frame.top() + frame.bottom())) / 2);
   }
 
-  QLabel* photo = self->Photo;
+  QLabel* photo = self->photo_;
   photo->setObjectName(QStringLiteral("Photo"));
-  photo->setPixmap(NewForm->Image1->pixmap());
+  photo->setPixmap(NewForm->Image1()->pixmap());
   photo->resize(photo->pixmap().deviceIndependentSize().toSize());
   photo->move(clientWidth - photo->width(), 0);
 
-  QPushButton* button = self->CloseButton;
+  QPushButton* button = self->closeButton_;
   button->setObjectName(QStringLiteral("CloseButton"));
   button->setText(QStringLiteral("Исчезни!"));
   button->resize(kButtonWidth, kButtonHeight);
   button->move(photo->x() / 2 - kButtonWidth / 2, clientHeight - kButtonHeight - 10);
   QObject::connect(button, &QPushButton::clicked, self.get(), &tFotoAutor::CloseWindow);
 
-  QLabel* info = self->InfoText;
+  QLabel* info = self->infoText_;
   info->setObjectName(QStringLiteral("InfoText"));
   info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   info->setWordWrap(true);
   info->setGeometry(8, 8, photo->x() - 16, button->y() - 16);
   info->setText(QString::fromUtf16(kAboutText));
 
-  self->CloseTimer->setObjectName(QStringLiteral("CloseTimer"));
-  self->CloseTimer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(self->CloseTimer, &QTimer::timeout, self.get(), &tFotoAutor::WatchCloseKeys);
-  self->CloseTimer->start(kTickMs);
+  self->closeTimer_->setObjectName(QStringLiteral("CloseTimer"));
+  self->closeTimer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(self->closeTimer_, &QTimer::timeout, self.get(), &tFotoAutor::WatchCloseKeys);
+  self->closeTimer_->start(kTickMs);
 
   tk::ShowModal(window);
   return self;
@@ -204,7 +204,7 @@ void tFotoAutor::WatchCloseKeys() {
 }
 
 void tFotoAutor::CloseWindow() {
-  if (Window) Window->close();
+  if (window_) window_->close();
 }
 
 void StartAuthorWatcher(QObject* owner, const os::Clock& clock) {

@@ -30,7 +30,10 @@ class TNewForm : public QWidget {
   Q_OBJECT
  public:
   TNewForm();
-  QLabel* Image1;
+  QLabel* Image1() const { return image1_; }
+
+ private:
+  QLabel* image1_;
 };
 
 // The one TNewForm of an open author window, null otherwise; the showing owns it.
@@ -58,16 +61,17 @@ class tFotoAutor : public QObject {
   void WatchCloseKeys();
   void CloseWindow();
 
-  // Window role: the window owns Photo, InfoText, CloseButton and CloseTimer.
-  std::unique_ptr<QWidget> Window;
-  QLabel* Photo = nullptr;
-  QPushButton* CloseButton = nullptr;
-  QLabel* InfoText = nullptr;
-  QTimer* CloseTimer = nullptr;
-  // Watcher role.
-  QPointer<QTimer> KeyTimer;
-  Flags Progress;
-  double LastStep = 0;
+  // Parts by their designer names, for tests. Window role: the window owns
+  // Photo, InfoText, CloseButton and CloseTimer. Watcher role: KeyTimer,
+  // Progress and LastStep.
+  QWidget* Window() const { return window_.get(); }
+  QLabel* Photo() const { return photo_; }
+  QPushButton* CloseButton() const { return closeButton_; }
+  QLabel* InfoText() const { return infoText_; }
+  QTimer* CloseTimer() const { return closeTimer_; }
+  QTimer* KeyTimer() const { return keyTimer_; }
+  const Flags& Progress() const { return progress_; }
+  double LastStep() const { return lastStep_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +81,15 @@ class tFotoAutor : public QObject {
   double Now() const;
   bool AnyWatchedKeyDown() const;
   void Wake();
+
+  std::unique_ptr<QWidget> window_;
+  QLabel* photo_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QLabel* infoText_ = nullptr;
+  QTimer* closeTimer_ = nullptr;
+  QPointer<QTimer> keyTimer_;
+  Flags progress_;
+  double lastStep_ = 0;
 
   const os::Clock* clock_;  // watcher role only
   const tk::KeyState& keys_;

@@ -85,7 +85,7 @@ class AuthorWindowTest : public QObject {
     SetClock(0);
     keys_.down.clear();
     watcher_ = tFotoAutor::CreateWatcher(&owner_, clock_, keys_);
-    watcher_->KeyTimer->stop();  // the tests tick by hand
+    watcher_->KeyTimer()->stop();  // the tests tick by hand
   }
   void cleanup() {
     watcher_.reset();
@@ -94,13 +94,13 @@ class AuthorWindowTest : public QObject {
 
   void watcherPollsEveryTenMilliseconds() {
     auto watcher = tFotoAutor::CreateWatcher(&owner_, clock_, keys_);
-    QVERIFY(watcher->KeyTimer);
-    QCOMPARE(watcher->KeyTimer->parent(), &owner_);
-    QCOMPARE(watcher->KeyTimer->interval(), 10);
-    QVERIFY(watcher->KeyTimer->isActive());
-    QCOMPARE(FlagsText(watcher->Progress), Set(0));
-    QCOMPARE(watcher->LastStep, zelt::os::ToDays(clock_.LocalNow()));
-    QVERIFY(!watcher->Window && !watcher->CloseTimer);
+    QVERIFY(watcher->KeyTimer());
+    QCOMPARE(watcher->KeyTimer()->parent(), &owner_);
+    QCOMPARE(watcher->KeyTimer()->interval(), 10);
+    QVERIFY(watcher->KeyTimer()->isActive());
+    QCOMPARE(FlagsText(watcher->Progress()), Set(0));
+    QCOMPARE(watcher->LastStep(), zelt::os::ToDays(clock_.LocalNow()));
+    QVERIFY(!watcher->Window() && !watcher->CloseTimer());
   }
 
   void progress_data() {
@@ -141,7 +141,7 @@ class AuthorWindowTest : public QObject {
     QFETCH(Script, script);
     QFETCH(QString, flags);
     Play(script);
-    QCOMPARE(FlagsText(watcher_->Progress), flags);
+    QCOMPARE(FlagsText(watcher_->Progress()), flags);
   }
 
   void sequenceOpensWindowAndWatchingPausesMeanwhile() {
@@ -149,19 +149,19 @@ class AuthorWindowTest : public QObject {
     bool newFormHidden = false;
     QString title;
     WhenWindowOpens([&](QWidget* window) {
-      keyTimerActive = watcher_->KeyTimer->isActive();
+      keyTimerActive = watcher_->KeyTimer()->isActive();
       newFormHidden = NewForm != nullptr && !NewForm->isVisible();
       title = window->windowTitle();
       CloseWithShiftEscape();
     });
-    watcher_->KeyTimer->start();
+    watcher_->KeyTimer()->start();
     Play(Steps(1, 14));
     QVERIFY(opened_);
     QVERIFY(!keyTimerActive);
     QVERIFY(newFormHidden);
     QVERIFY(!title.isEmpty());
-    QVERIFY(watcher_->KeyTimer->isActive());
-    QCOMPARE(FlagsText(watcher_->Progress), Set(0));
+    QVERIFY(watcher_->KeyTimer()->isActive());
+    QCOMPARE(FlagsText(watcher_->Progress()), Set(0));
   }
 
   void sequenceByKeypadOpensWindow() {
@@ -177,9 +177,9 @@ class AuthorWindowTest : public QObject {
     Script again;
     for (int k = 1; k <= 14; ++k) again.push_back({0, {StepKey(k)}});
     Play(again);
-    QCOMPARE(FlagsText(watcher_->Progress), Set(0));
+    QCOMPARE(FlagsText(watcher_->Progress()), Set(0));
     Play(Steps(1, 2));
-    QCOMPARE(FlagsText(watcher_->Progress), Set(3));
+    QCOMPARE(FlagsText(watcher_->Progress()), Set(3));
   }
 
   void windowLayout() {
@@ -309,8 +309,8 @@ class AuthorWindowTest : public QObject {
     auto* owner = new QObject;
     zelt::StartAuthorWatcher(owner, clock_);
     QVERIFY(AuthorWatcher != nullptr);
-    QCOMPARE(AuthorWatcher->KeyTimer->parent(), owner);
-    QVERIFY(AuthorWatcher->KeyTimer->isActive());
+    QCOMPARE(AuthorWatcher->KeyTimer()->parent(), owner);
+    QVERIFY(AuthorWatcher->KeyTimer()->isActive());
     delete owner;
     QVERIFY(AuthorWatcher == nullptr);
   }
@@ -326,10 +326,10 @@ class AuthorWindowTest : public QObject {
     QFETCH(bool, keypad);
     zelt::tk::KeyboardTracker tracker(zelt::tk::NativeCodes::kNone);
     auto watcher = tFotoAutor::CreateWatcher(&owner_, clock_, tracker);
-    QTRY_VERIFY(!watcher->KeyTimer->isActive());
+    QTRY_VERIFY(!watcher->KeyTimer()->isActive());
     for (int step = 0; step < 14; ++step) {
       HoldForATick(*watcher, step == 0 ? ChordKeys() : QList<QtKey>{StepQtKey(step, keypad)});
-      QTRY_VERIFY(!watcher->KeyTimer->isActive());
+      QTRY_VERIFY(!watcher->KeyTimer()->isActive());
     }
     // The window opens in a tick of the event loop, not at a call of ours.
     opened_ = false;
@@ -343,8 +343,8 @@ class AuthorWindowTest : public QObject {
     closer.start(5);
     HoldForATick(*watcher, {StepQtKey(14, keypad)});
     QVERIFY(opened_);
-    QVERIFY(watcher->KeyTimer->isActive());  // resumed after the window
-    QCOMPARE(FlagsText(watcher->Progress), Set(0));
+    QVERIFY(watcher->KeyTimer()->isActive());  // resumed after the window
+    QCOMPARE(FlagsText(watcher->Progress()), Set(0));
   }
 
   // The 5 s limit with real key events: a key held down keeps renewing it
@@ -370,7 +370,7 @@ class AuthorWindowTest : public QObject {
     QFETCH(QString, flags);
     zelt::tk::KeyboardTracker tracker(zelt::tk::NativeCodes::kNone);
     auto watcher = tFotoAutor::CreateWatcher(&owner_, clock_, tracker);
-    QTRY_VERIFY(!watcher->KeyTimer->isActive());
+    QTRY_VERIFY(!watcher->KeyTimer()->isActive());
 
     QWidget target;
     for (const QtKey& key : ChordKeys()) QTest::keyPress(&target, key.key, key.modifiers);
@@ -382,14 +382,14 @@ class AuthorWindowTest : public QObject {
     }
     for (const QtKey& key : ChordKeys()) QTest::keyRelease(&target, key.key, key.modifiers);
     HoldForATick(*watcher, {StepQtKey(1, false)});
-    QCOMPARE(FlagsText(watcher->Progress), Set(2));
-    QTRY_VERIFY(!watcher->KeyTimer->isActive());
+    QCOMPARE(FlagsText(watcher->Progress()), Set(2));
+    QTRY_VERIFY(!watcher->KeyTimer()->isActive());
 
     clockMs_ += asleepMs;
     SetClock(clockMs_);
     if (chordAgain) HoldForATick(*watcher, ChordKeys());
     HoldForATick(*watcher, {StepQtKey(2, false)});
-    QCOMPARE(FlagsText(watcher->Progress), flags);
+    QCOMPARE(FlagsText(watcher->Progress()), flags);
   }
 
  private:
@@ -413,7 +413,7 @@ class AuthorWindowTest : public QObject {
   }
 
   static void WaitForTick(const tFotoAutor& watcher) {
-    QSignalSpy ticks(watcher.KeyTimer.data(), &QTimer::timeout);
+    QSignalSpy ticks(watcher.KeyTimer(), &QTimer::timeout);
     QVERIFY(ticks.wait(1000));
   }
 
@@ -422,7 +422,7 @@ class AuthorWindowTest : public QObject {
   static void HoldForATick(const tFotoAutor& watcher, const QList<QtKey>& keys) {
     QWidget target;
     for (const QtKey& key : keys) QTest::keyPress(&target, key.key, key.modifiers);
-    QVERIFY(watcher.KeyTimer->isActive());
+    QVERIFY(watcher.KeyTimer()->isActive());
     WaitForTick(watcher);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) QTest::keyRelease(&target, it->key, it->modifiers);
   }
