@@ -3,7 +3,9 @@
 # The rules of the layer map, checked on the sources:
 # - the core (the sources of the core libraries and every project header they
 #   include, directly or not) includes no Qt header;
-# - no source outside platform/os includes a header of POSIX or Win32.
+# - no source outside platform/os includes a header of POSIX or Win32;
+# - platform/ includes no project header above it (no game art, no window),
+#   and util/ none of the store or the game.
 # Run by CTest: cmake -DSOURCE_DIR=... -DCORE_LIST=file -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -77,6 +79,28 @@ foreach(file IN LISTS product)
     if(system_header)
       file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
       list(APPEND failures "${rel}: <${header}> belongs in platform/os")
+    endif()
+  endforeach()
+endforeach()
+
+# Arrows point down only: what each folder must not reach up to.
+set(upward_rules
+  "platform/:(app|game|settings|util|data)/"
+  "util/:(app|game|settings)/")
+file(GLOB_RECURSE layered LIST_DIRECTORIES false "${SOURCE_DIR}/platform/*" "${SOURCE_DIR}/util/*")
+list(FILTER layered INCLUDE REGEX "\\.(h|cpp)$")
+foreach(file IN LISTS layered)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+  foreach(rule IN LISTS upward_rules)
+    string(REPLACE ":" ";" rule_parts "${rule}")
+    list(GET rule_parts 0 folder)
+    list(GET rule_parts 1 forbidden)
+    if(NOT rel MATCHES "^${folder}")
+      continue()
+    endif()
+    file(STRINGS "${file}" upward REGEX "^[ \t]*#[ \t]*include[ \t]*\"${forbidden}")
+    if(upward)
+      list(APPEND failures "${rel}: reaches up: ${upward}")
     endif()
   endforeach()
 endforeach()
