@@ -18,6 +18,13 @@ endif()
 
 set(ZELT_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
+if(ZELT_WITH_WINDOWS)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  # Qt wants a private runtime folder; the one of the build keeps it quiet.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)
+  file(CHMOD ${CMAKE_BINARY_DIR}/xdg-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endif()
+
 function(zelt_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
