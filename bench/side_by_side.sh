@@ -141,6 +141,17 @@ ticks() {
     awk 'NR > 1 { printf "%.3f\n", ($1 - last) * 1000 } { last = $1 }'
 }
 
+# child_of PID WHAT: the process /usr/bin/time started as PID runs, once it is there.
+child_of() {
+  local child=""
+  for _ in $(seq 1 200); do
+    child="$(pgrep -P "$1" || true)"
+    [ -n "$child" ] && { echo "$child"; return 0; }
+    sleep 0.01
+  done
+  e2e_fail "$2 did not start"
+}
+
 # One whole run of the program: splash, name dialog, idle, a game, the help
 # window, the end with the fade. Appends to the figures files.
 run_game() {
@@ -149,13 +160,7 @@ run_game() {
   t0="$(now_us)"
   ( cd "$E2E_DIR" && exec /usr/bin/time -v -o "$WORK/time.txt" ./zeltavir ) >"$E2E_DIR/app.log" 2>&1 &
   time_pid=$!
-  pid=""
-  for _ in $(seq 1 200); do
-    pid="$(pgrep -P "$time_pid" || true)"
-    [ -n "$pid" ] && break
-    sleep 0.01
-  done
-  [ -n "$pid" ] || e2e_fail "the program did not start"
+  pid="$(child_of "$time_pid" "the program")"
   E2E_APP_PID="$pid"
 
   splash="$(e2e_window '^Form1$' 10)"
@@ -203,13 +208,7 @@ run_minimal() {
   rm -f "$WORK/time.txt"
   /usr/bin/time -v -o "$WORK/time.txt" "$MINIMAL" "$wall_ms" >/dev/null 2>&1 &
   time_pid=$!
-  pid=""
-  for _ in $(seq 1 200); do
-    pid="$(pgrep -P "$time_pid" || true)"
-    [ -n "$pid" ] && break
-    sleep 0.01
-  done
-  [ -n "$pid" ] || e2e_fail "the least program did not start"
+  pid="$(child_of "$time_pid" "the least program")"
   MIN_PID="$pid"
   win="$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)"
   icon_bytes "$win" >>"$WORK/min-icon"
