@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -64,7 +65,7 @@ QLabel* MakeStatusLabel(QWidget* parent, int top, const QColor& color, bool bold
 }  // namespace
 
 TForm2::TForm2(Session& session, const std::string& folder, QWidget* parent)
-    : QMainWindow(parent), session_(session), askName_([] { return AskPlayerName(); }) {
+    : QWidget(parent), session_(session), askName_([] { return AskPlayerName(); }) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(tk::WindowFont(11));
@@ -83,10 +84,17 @@ TForm2::TForm2(Session& session, const std::string& folder, QWidget* parent)
 TForm2::~TForm2() = default;
 
 void TForm2::BuildControls() {
+  // A menu bar over the client area, in a plain layout: a main window's
+  // dock and tool bar machinery would cost memory and serve nothing here.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  menu_ = new QMenuBar(this);
+  layout->setMenuBar(menu_);
   client_ = new QWidget(this);
-  setCentralWidget(client_);
+  layout->addWidget(client_);
   // Fixed size: the window follows its client area and nothing else.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // Creation order is the stacking order: the field at the bottom.
   label1_ = new tk::Canvas(client_);
@@ -112,13 +120,13 @@ void TForm2::BuildMenu() {
     connect(action, &QAction::triggered, this, handler);
     return action;
   };
-  QMenu* n1 = menuBar()->addMenu(QStringLiteral("Игра"));
+  QMenu* n1 = menu_->addMenu(QStringLiteral("Игра"));
   n2_ = addItem(n1, QStringLiteral("Новая игра"), QKeySequence(Qt::Key_F2), &TForm2::N2Click);
   n1->addSeparator();
   n5_ = addItem(n1, QStringLiteral("Параметры..."), QKeySequence(Qt::Key_F5), &TForm2::N5Click);
   n1->addSeparator();
   n14_ = addItem(n1, QStringLiteral("Выход"), QKeySequence(Qt::ALT | Qt::Key_F4), &TForm2::N14Click);
-  QMenu* n15 = menuBar()->addMenu(QStringLiteral("Справка"));
+  QMenu* n15 = menu_->addMenu(QStringLiteral("Справка"));
   n16_ = addItem(n15, QStringLiteral("Вызов справки..."), QKeySequence(Qt::Key_F1), &TForm2::N16Click);
 }
 
@@ -174,7 +182,7 @@ void TForm2::LayoutGameWindow() {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
+  QWidget::showEvent(event);
   if (!event->spontaneous()) tk::CenterOnScreen(this);
   WakeTimer();
 }

@@ -4,7 +4,7 @@
 // Form2: the game window. Its 50 ms timer drives everything the player sees;
 // presses on the field stop the bars; each verdict goes to the history log
 // at once.
-#include <QMainWindow>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "settings/session.h"
 
 class QAction;
+class QMenuBar;
 class QLabel;
 class QTimer;
 
@@ -21,7 +22,7 @@ namespace tk {
 class Canvas;
 }
 
-class TForm2 : public QMainWindow {
+class TForm2 : public QWidget {
   Q_OBJECT
  public:
   // Returns the player's name as typed (code page 1251), possibly empty.
@@ -99,6 +100,7 @@ class TForm2 : public QMainWindow {
   DialogMaker makeForm3_;
   DialogMaker makeForm4_;
 
+  QMenuBar* menu_ = nullptr;
   QWidget* client_ = nullptr;
   tk::Canvas* label1_ = nullptr;
   QLabel* label2_ = nullptr;
