@@ -69,6 +69,10 @@ void TForm1::Timer1Timer() {
     image1_->clear();
     destroy();
     tk::ShowModal(form2_);
+    if (gameOver_) {
+      form2_ = nullptr;
+      gameOver_();
+    }
     label1_->hide();
     image1_->setPixmap(SplashPicture(devicePixelRatioF()));
     show();

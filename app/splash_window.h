@@ -17,6 +17,10 @@ class TForm1 : public QWidget {
 
   // The window shown modally once the splash is over.
   void SetGameWindow(QWidget* form2) { form2_ = form2; }
+  // Called once the game window has closed, before the fade: that window is
+  // never shown again, so its owner may free it (and the memory of its
+  // window and dialogs) while the splash fades.
+  void SetGameOver(std::function<void()> gameOver) { gameOver_ = std::move(gameOver); }
   // What ends the run when the fade is over or the window is closed;
   // QCoreApplication::quit unless replaced (tests).
   void SetTerminate(std::function<void()> terminate) { terminate_ = std::move(terminate); }
@@ -42,6 +46,7 @@ class TForm1 : public QWidget {
 
   QWidget* form2_ = nullptr;
   std::function<void()> terminate_;
+  std::function<void()> gameOver_;
   QLabel* image1_ = nullptr;
   QLabel* label1_ = nullptr;
   QTimer* timer1_ = nullptr;

@@ -58,6 +58,7 @@ int RunProgram(int& argc, char** argv) {
     form2 = std::make_unique<TForm2>(session, os::ChooseDataFolder(ExeDir()));
     form2->SetDialogMakers([&] { return new TForm3(session, form2.get()); }, [&] { return new TForm4(form2.get()); });
     form1.SetGameWindow(form2.get());
+    form1.SetGameOver([&] { form2.reset(); });
     form1.Timer1()->start();
   });
 

@@ -109,6 +109,30 @@ class SplashWindowTest : public QObject {
     QCOMPARE(form1.windowOpacity(), 254 / 255.0);
   }
 
+  // The owner frees the closed game window before the fade begins, and the
+  // fade never reaches for it again.
+  void gameWindowIsFreedOnceClosedAndTheFadeRunsWithoutIt() {
+    TForm1 form1;
+    int terminated = 0;
+    form1.SetTerminate([&] { ++terminated; });
+    auto game = std::make_unique<QDialog>();
+    form1.SetGameWindow(game.get());
+    int alphaWhenFreed = -1;
+    form1.SetGameOver([&] {
+      alphaWhenFreed = form1.AlphaBlendValue();
+      game.reset();
+    });
+    form1.show();
+    QTimer::singleShot(0, game.get(), &QDialog::close);
+    form1.Timer1Timer();
+    QVERIFY(!game);
+    QCOMPARE(alphaWhenFreed, 255);
+    QVERIFY(form1.isVisible());
+    for (int tick = 0; tick < 254; ++tick) form1.Timer1Timer();
+    QCOMPARE(form1.AlphaBlendValue(), 0);
+    QCOMPARE(terminated, 1);
+  }
+
   void noticeBlinksFromTheFirstHalfSecond() {
     TForm1 form1;
     form1.SetTerminate([] {});
