@@ -27,12 +27,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
   label1_ = new QLabel(QStringLiteral("Программа закрывается..."), this);
   label1_->setTextFormat(Qt::PlainText);
   label1_->setGeometry(8, 160, 384, 37);
-  QFont font = tk::WindowFont(32);
-  // The stand-in face runs wider than the one the label was sized for:
-  // narrow it just enough to keep the notice whole.
-  const int natural = QFontMetrics(font).horizontalAdvance(label1_->text());
-  if (natural > label1_->width()) font.setStretch(label1_->width() * 100 / natural);
-  label1_->setFont(font);
   label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = label1_->palette();
   palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -55,6 +49,17 @@ void TForm1::FormCreate() {
   gameShown_ = false;
 }
 
+// Only the fade shows the notice, so its font is loaded then, not for the
+// whole run.
+void TForm1::FitNotice() {
+  QFont font = tk::WindowFont(32);
+  // The stand-in face runs wider than the one the label was sized for:
+  // narrow it just enough to keep the notice whole.
+  const int natural = QFontMetrics(font).horizontalAdvance(label1_->text());
+  if (natural > label1_->width()) font.setStretch(label1_->width() * 100 / natural);
+  label1_->setFont(font);
+}
+
 void TForm1::SetAlphaBlendValue(int value) {
   alpha_ = value;
   setWindowOpacity(alpha_ / 255.0);
@@ -74,6 +79,7 @@ void TForm1::Timer1Timer() {
       gameOver_();
     }
     label1_->hide();
+    FitNotice();
     image1_->setPixmap(SplashPicture(devicePixelRatioF()));
     show();
     timer1_->start(5);

@@ -43,6 +43,7 @@ class TForm1 : public QWidget {
  private:
   void FormCreate();
   void SetAlphaBlendValue(int value);
+  void FitNotice();
 
   QWidget* form2_ = nullptr;
   std::function<void()> terminate_;

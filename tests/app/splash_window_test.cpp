@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,10 @@ class SplashWindowTest : public QObject {
     QVERIFY(form1.Label1()->isHidden());
     form1.Timer2Timer();
     QVERIFY(form1.Label1()->isVisible());
+    // Whole within its label, at the height it was designed with.
+    const QFont font = form1.Label1()->font();
+    QCOMPARE(font.pixelSize(), 32);
+    QVERIFY(QFontMetrics(font).horizontalAdvance(form1.Label1()->text()) <= form1.Label1()->width());
     form1.Timer2Timer();
     QVERIFY(form1.Label1()->isHidden());
   }
