@@ -245,6 +245,8 @@ column() { [ -s "$1" ] && awk -v n="$2" '{ print $n }' "$1" | median || echo "-"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2fx\n", a / b }'; }
 row() { printf '%-44s %12s %12s %8s\n' "$1" "$2" "${3:-}" "${4:-}"; }
 
+spread() { [ -s "$1" ] && echo "$(sort -g "$1" | head -1) .. $(sort -g "$1" | tail -1)" || echo "-"; }
+
 game_start="$(median <"$WORK/game-start")"
 min_start="$(median <"$WORK/min-start")"
 game_rss="$(median <"$WORK/game-rss")"
@@ -257,11 +259,11 @@ echo "$(basename "$GAME_EXE") against the least Qt Widgets program, $(date -u '+
 echo "start-up: $PAIRS alternating pairs; whole runs: $RUNS each, alternating; windows of ${WINDOW} s (splash 2 s); medians"
 row "figure" "program" "least Qt" "ratio"
 row "exec -> first window mapped, ms" "$game_start" "$min_start" "$(ratio "$game_start" "$min_start")"
-row "  (spread of the program: min .. max)" "$(sort -g "$WORK/game-start" | head -1) .. $(sort -g "$WORK/game-start" | tail -1)" \
-  "$(sort -g "$WORK/min-start" | head -1) .. $(sort -g "$WORK/min-start" | tail -1)"
+row "  (spread: min .. max)" "$(spread "$WORK/game-start")" "$(spread "$WORK/min-start")"
 game_rss_play="$(median <"$WORK/game-rss-play")"
 row "peak RSS to the end of a game, MB" "$game_rss_play" "$min_rss" "$(ratio "$game_rss_play" "$min_rss")"
 row "peak RSS, whole run (help window too), MB" "$game_rss" "$min_rss" "$(ratio "$game_rss" "$min_rss")"
+row "  (spread: min .. max)" "$(spread "$WORK/game-rss")" "$(spread "$WORK/min-rss")"
 row "  wall time of a whole run, s" "$(median <"$WORK/game-wall" | awk '$1 != "-" { printf "%.1f", $1 / 1000 }')" "same"
 for phase in splash dialog idle playing help; do
   case "$phase" in
