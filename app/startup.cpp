@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "platform/os/os.h"
 #include "platform/os/random.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/fonts.h"
 #include "settings/session.h"
 #include "settings/settings_dialog.h"
 #include "util/author_window.h"
@@ -22,6 +24,7 @@ namespace zelt {
 void UtilStartup(tk::Application& app, const os::Clock& clock) {
   // A hint stays up for as long as the mouse rests on its control.
   app.SetHintHidePause(1'000'000);
+  QApplication::setFont(tk::WindowFont(11));
   os::ProcessRandom().Seed(clock.UtcMillisOfDay());
   os::SuppressCriticalErrorBoxes();
   StartAuthorWatcher(&app, clock);

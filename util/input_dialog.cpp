@@ -38,9 +38,11 @@ constexpr int kWindowFontHeight = 11;
 
 // Shown in blank positions of a masked edit and read back as a blank. Qt keeps
 // a typed character equal to it as a blank too, so it must be one no player
-// can type into a name: "ˍ" (modifier letter low macron) looks like the usual
-// underscore but lies outside code page 1251, so a typed "_" stays "_".
-constexpr char16_t kMaskBlank = u'\u02CD';
+// can type into a name: "‗" (double low line) lies outside code page 1251, so
+// a typed "_" stays "_"; the window face has it, where at this size a row of
+// them looks like the usual row of underscores (a glyph from another face
+// would load that face for the run).
+constexpr char16_t kMaskBlank = u'\u2017';
 
 // Qt's mask for one of the program's edit masks: "c" any character or blank,
 // ">" and "<" the case of the letters that follow ("<>" neither). The other

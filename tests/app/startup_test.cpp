@@ -3,11 +3,14 @@
 // The utility library's start-up, on the program's own application object.
 #include "app/startup.h"
 
+#include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/fonts.h"
 
 using namespace zelt;
 
@@ -31,6 +34,17 @@ class StartupTest : public QObject {
     QCOMPARE(app->HintHidePause(), 1'000'000);
     os::Random expected(millis);
     for (int i = 0; i < 8; ++i) QCOMPARE(os::ProcessRandom().Below(5), expected.Below(5));
+  }
+
+  // Menus, hints and message boxes take the forms' font, so one face serves
+  // the whole program.
+  void windowsWithoutAFontOfTheirOwnTakeTheFormsFont() {
+    auto* app = qobject_cast<tk::Application*>(QCoreApplication::instance());
+    os::ManualClock clock;
+    UtilStartup(*app, clock);
+    QMenu menu;
+    QCOMPARE(menu.font(), tk::WindowFont(11));
+    QCOMPARE(QToolTip::font(), tk::WindowFont(11));
   }
 };
 

@@ -4,6 +4,7 @@
 #include "util/input_dialog.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,10 +267,13 @@ class InputDialogTest : public QObject {
     QString shown;
     std::string reported;
     int cursorAfterClick = -1;
+    bool blankInFace = false;
     WhenOpen([&] {
       QLineEdit* edit = ActiveInputEdits[0];
       Type(edit, QStringLiteral("ab c"));
       shown = edit->displayText();
+      // Drawn from the edit's own face: no other face is loaded for it.
+      blankInFace = QFontMetrics(edit->font()).inFont(QChar(0x2017));
       reported = zelt::ReportedEditText(edit);
       // A click far into the blank stretch leaves the cursor after the typing.
       QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 5, edit->height() / 2));
@@ -278,7 +282,8 @@ class InputDialogTest : public QObject {
       PressOk();
     });
     const std::string name = zelt::AskPlayerName();
-    QCOMPARE(shown, QStringLiteral("Ab c") + QString(14, QChar(0x02CD)));  // "ˍ", not a character of a name
+    QCOMPARE(shown, QStringLiteral("Ab c") + QString(14, QChar(0x2017)));  // "‗", not a character of a name
+    QVERIFY(blankInFace);
     QCOMPARE(reported, "Ab c" + std::string(14, ' '));
     QCOMPARE(cursorAfterClick, 4);
     QCOMPARE(zelt::tk::ToQString(name), QStringLiteral("Ab cd"));
