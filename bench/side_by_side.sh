@@ -8,7 +8,9 @@
 #   - peak RSS of a whole run (/usr/bin/time -v), the least program running
 #     for the same wall time as the program's run before it; for the program
 #     also the peak up to the help window (VmHWM), after splash, name, idle
-#     screen and a game;
+#     screen and a game; and both peaks as /proc reads them while running
+#     (VmHWM: the program's with the help window open, the least program's
+#     once it idles), which the figure at exit may fall short of;
 #   - CPU (schedstat of every thread) and voluntary context switches (every
 #     thread's status) over windows of SECONDS: the splash (2 s, it lasts 3),
 #     the name dialog, the idle game window, a game, the help window;
@@ -58,7 +60,7 @@ E2E_DIR="$E2E_TMP/app"
 mkdir -p "$E2E_DIR"
 cp "$GAME_EXE" "$E2E_DIR/zeltavir"
 MIN_PID=""
-for figures in game-start min-start game-rss game-rss-play min-rss game-wall game-icon min-icon min-idle game-ticks \
+for figures in game-start min-start game-rss game-rss-play game-hwm min-hwm min-rss game-wall game-icon min-icon min-idle game-ticks \
   game-splash game-dialog game-idle game-playing game-help; do
   : >"$WORK/$figures"
 done
@@ -134,6 +136,12 @@ start_until_mapped() {
 
 icon_bytes() { "$XPROBE" icon "$1"; }
 
+# hwm PID: its peak RSS so far in MB, as /proc reads it now. The figure
+# /usr/bin/time gives at exit can come out lower on kernels that count RSS
+# per CPU: the peak is recorded from counts not yet summed, so it may fall
+# short of a peak that /proc, which sums them, showed while it lasted.
+hwm() { awk '/^VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
+
 # ticks PID SECONDS: the intervals between ticks of the game window, in ms.
 ticks() {
   perf record -q -e "$PROBE" -p "$1" -o "$WORK/ticks.data" -- sleep "$2" >/dev/null 2>&1 || return 0
@@ -186,11 +194,12 @@ run_game() {
     ticks "$pid" "$WINDOW" >>"$WORK/game-ticks"
   fi
 
-  awk '/^VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$pid/status" >>"$WORK/game-rss-play"
+  hwm "$pid" >>"$WORK/game-rss-play"
   e2e_key "$game" F1
   help="$(e2e_window '^Справка по программе' 10)"
   sleep 0.5
   echo "$(measure "$pid" "$WINDOW")" >>"$WORK/game-help"
+  hwm "$pid" >>"$WORK/game-hwm"
   e2e_click "$help" 48 380 1
   e2e_window_gone "$help" 10
 
@@ -214,6 +223,7 @@ run_minimal() {
   icon_bytes "$win" >>"$WORK/min-icon"
   sleep 1
   echo "$(measure "$pid" "$WINDOW")" >>"$WORK/min-idle"
+  hwm "$pid" >>"$WORK/min-hwm"
   wait "$time_pid" || true
   MIN_PID=""
   awk -F': ' '/Maximum resident set size/ { printf "%.1f\n", $2 / 1024 }' "$WORK/time.txt" >>"$WORK/min-rss"
@@ -264,6 +274,9 @@ game_rss_play="$(median <"$WORK/game-rss-play")"
 row "peak RSS to the end of a game, MB" "$game_rss_play" "$min_rss" "$(ratio "$game_rss_play" "$min_rss")"
 row "peak RSS, whole run (help window too), MB" "$game_rss" "$min_rss" "$(ratio "$game_rss" "$min_rss")"
 row "  (spread: min .. max)" "$(spread "$WORK/game-rss")" "$(spread "$WORK/min-rss")"
+game_hwm="$(median <"$WORK/game-hwm")"
+min_hwm="$(median <"$WORK/min-hwm")"
+row "  the same from /proc (VmHWM, help open), MB" "$game_hwm" "$min_hwm" "$(ratio "$game_hwm" "$min_hwm")"
 row "  wall time of a whole run, s" "$(median <"$WORK/game-wall" | awk '$1 != "-" { printf "%.1f", $1 / 1000 }')" "same"
 for phase in splash dialog idle playing help; do
   case "$phase" in
