@@ -152,10 +152,7 @@ void TForm2::FormCreate(const std::string& folder) {
 }
 
 void TForm2::SetDialogs(QWidget* form3, QWidget* form4) {
-  form3_ = form3;
-  form4_ = form4;
-  makeForm3_ = nullptr;
-  makeForm4_ = nullptr;
+  SetDialogMakers([form3] { return form3; }, [form4] { return form4; });
 }
 
 void TForm2::SetDialogMakers(DialogMaker makeForm3, DialogMaker makeForm4) {

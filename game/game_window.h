@@ -43,7 +43,7 @@ class TForm2 : public QWidget {
   // Builds a dialog on its first showing; the dialog then stays for the run.
   using DialogMaker = std::function<QWidget*()>;
 
-  // The settings dialog and the help window, created after this window.
+  // The settings dialog and the help window, already built (tests).
   void SetDialogs(QWidget* form3, QWidget* form4);
   // The same, built when F5 or F1 first asks for them.
   void SetDialogMakers(DialogMaker makeForm3, DialogMaker makeForm4);

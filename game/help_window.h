@@ -9,8 +9,9 @@ class QPushButton;
 
 namespace zelt {
 
-// Form4: the help window, created once at start-up (caption and text built
-// then from the application title) and shown modally by the game window.
+// Form4: the help window, created at its first showing (caption and text built
+// then from the application title, which never changes) and kept for the run,
+// shown modally by the game window.
 class TForm4 : public QDialog {
   Q_OBJECT
  public:

@@ -11,8 +11,8 @@ class QPushButton;
 
 namespace zelt {
 
-// Form3: the settings dialog, created once at start-up and shown modally by
-// the game window (tk::ShowModal); closing it hides it.
+// Form3: the settings dialog, created at its first showing and kept for the
+// run; shown modally by the game window (tk::ShowModal); closing it hides it.
 //
 // Its edits show eight fields of session.settings; applying reads them back,
 // limits them, rewrites the settings file and logs the parameters.

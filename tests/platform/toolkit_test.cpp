@@ -423,30 +423,20 @@ class CanvasTest : public QObject {
     const Drawing corner = [](Canvas& c) { c.FillRect(0, 0, 20, 20, kBlue, kBlue); };
     const Drawing bar = [](Canvas& c) { c.FillRect(0, 50, 200, 62, kBlue, kBlue); };
     const Drawing road = [](Canvas& c) { c.Line(100, 0, 100, 130, kRed); };
-    QTest::newRow("text, field covered, text") << Drawing([=](Canvas& c) {
-      text(c);
-      cover(c);
-      text(c);
-    }) << Drawing([=](Canvas& c) {
-      cover(c);
-      text(c);
-    });
-    QTest::newRow("text, its corner covered, text") << Drawing([=](Canvas& c) {
-      text(c);
-      corner(c);
-      text(c);
-    }) << Drawing([=](Canvas& c) {
-      corner(c);
-      text(c);
-    });
-    QTest::newRow("bar, a line across it, bar") << Drawing([=](Canvas& c) {
-      bar(c);
-      road(c);
-      bar(c);
-    }) << Drawing([=](Canvas& c) {
-      road(c);
-      bar(c);
-    });
+    // `call`, `over`, `call` again must look like `over` then `call`.
+    const auto addCovered = [](const char* name, const Drawing& call, const Drawing& over) {
+      QTest::newRow(name) << Drawing([=](Canvas& c) {
+        call(c);
+        over(c);
+        call(c);
+      }) << Drawing([=](Canvas& c) {
+        over(c);
+        call(c);
+      });
+    };
+    addCovered("text, field covered, text", text, cover);
+    addCovered("text, its corner covered, text", text, corner);
+    addCovered("bar, a line across it, bar", bar, road);
     QTest::newRow("line, wiped, line") << Drawing([=](Canvas& c) {
       road(c);
       c.Wipe();

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/os/os.h"
 #include "tests/support/child_roles.h"
 #include "tests/support/test_support.h"
 
@@ -54,19 +55,6 @@ std::wstring Quoted(const std::wstring& word) {
     quoted.push_back(word[i]);
   }
   return quoted + L"\"";
-}
-
-std::wstring OwnPath() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 HANDLE HandleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
@@ -132,7 +120,7 @@ ChildProcess::ChildProcess(const std::string& role, const std::vector<std::strin
   ::SetHandleInformation(tellRead, HANDLE_FLAG_INHERIT, 0);
   ::SetHandleInformation(releaseWrite, HANDLE_FLAG_INHERIT, 0);
 
-  const std::wstring path = program.empty() ? OwnPath() : Wide(program);
+  const std::wstring path = Wide(program.empty() ? os::ExecutablePath() : program);
   std::wstring commandLine = Quoted(path) + L" " + Quoted(Wide(std::string(detail::kChildFlag))) + L" " +
                              Quoted(Wide(role)) + L" " + std::to_wstring(reinterpret_cast<std::intptr_t>(tellWrite)) +
                              L" " + std::to_wstring(reinterpret_cast<std::intptr_t>(releaseRead));
